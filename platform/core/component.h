@@ -1,0 +1,83 @@
+#pragma once
+// Base of every behaviour attached to an object, with the engine's ordered lifecycle:
+// awake (once, when first active), onEnable, start (before the first update), update / fixedUpdate /
+// lateUpdate, onDisable, onDestroy; plus application focus and quit.
+#include "platform/core/routine.h"
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace zb {
+
+class Object;
+class Engine;
+class CloneMap;
+
+class Component {
+public:
+    Component() = default;
+    // Copies (made when a template is instanced) keep the enabled flag only: the copy starts its own life.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    Object& object() const { return *object_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+
+    // Stepped routines owned by this component: they end when it is destroyed or its object is deactivated.
+    RoutineId startRoutine(Routine routine, std::string name = {});
+    void stopRoutine(RoutineId id);
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+    bool isRoutineRunning(RoutineId id) const;
+
+    // Delayed calls by name (they survive deactivation and end with the component).
+    void invoke(std::string name, float delaySeconds, std::function<void()> call);
+    void invokeRepeating(std::string name, float delaySeconds, float repeatSeconds, std::function<void()> call);
+    void cancelInvoke(std::string_view name);
+    void cancelInvoke();
+    bool isInvoking(std::string_view name) const;
+
+    // Named messages: register in awake(); Object::sendMessage calls them. An argument arrives as std::any.
+    void handleMessage(std::string name, std::function<void()> handler);
+    void handleMessage(std::string name, std::function<void(const std::any&)> handler);
+    bool receiveMessage(std::string_view name, const std::any* arg);
+
+    // Application notifications, sent to every live component.
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    virtual void onApplicationQuit() {}
+
+    // After a template is instanced, lets a copy point at the copies of objects inside the template.
+    virtual void onCloned(const CloneMap& /*map*/) {}
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Object;
+    friend class Engine;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false; // onEnable ran without a matching onDisable yet
+    bool destroyed_ = false;
+    std::unordered_map<std::string, std::function<void(const std::any*)>> messages_;
+};
+
+} // namespace zb

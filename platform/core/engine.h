@@ -1,0 +1,214 @@
+#pragma once
+// The engine: objects and their lifecycle, the frame loop, scenes, routines, delayed calls and tweens.
+//
+// One frame: input; as many fixed physics steps as the accumulated time asks for (each: the systems step
+// the world and deliver its events, then fixedUpdate, then routines waiting on a physics step); start of
+// new components; update; routines waiting on time, a frame or a condition; delayed calls; tweens;
+// lateUpdate; end-of-frame routines; destruction and scene switches; rendering.
+#include "platform/core/clock.h"
+#include "platform/core/clone_map.h"
+#include "platform/core/object.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb {
+
+class Engine;
+class CloneMap;
+
+// A facility that joins the loop (input, physics, rendering, audio, web requests).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void input(Engine&) {}
+    virtual void physicsStep(Engine&, float /*stepSeconds*/) {}
+    virtual void afterUpdate(Engine&) {} // after routines and tweens, before lateUpdate
+    virtual void render(Engine&) {}
+    virtual void objectDestroyed(Object&) {}
+    virtual void componentDestroyed(Component&) {}
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+// Progress of an asynchronous scene load: 0..0.9 while loading, 0.9 while waiting for release, 1 when done.
+struct SceneLoad {
+    std::string sceneName;
+    float progress = 0;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    bool failed = false;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (the latest made and not yet gone).
+    static Engine* current();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    // Objects.
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // A deep copy of `original` with its children and components; the copy's name gets "(Clone)".
+    Object& instantiate(const Object& original, Object* parent = nullptr);
+    Object& instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+    void destroy(Object& object, float delaySeconds = 0);
+    void destroy(Component& component);
+    Object* find(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    template <class T> T* findComponent() const;
+    template <class T> std::vector<T*> findComponents() const;
+    void dontDestroyOnLoad(Object& object);
+    std::size_t objectCount() const { return objects_.size(); }
+    // Every object, in creation order (roots and children).
+    std::vector<Object*> allObjects() const;
+
+    // Layers 0..31 by number and name.
+    static int nameToLayer(std::string_view name);
+    static std::string layerToName(int layer);
+    static void setLayerName(int layer, std::string name);
+
+    // Scenes, numbered in the order they are registered.
+    void registerScene(std::string name, SceneBuilder builder);
+    bool loadScene(std::string_view name); // at the end of this frame
+    bool loadScene(int buildIndex);
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+    std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneIndex() const { return activeSceneIndex_; }
+    int sceneCount() const { return int(scenes_.size()); }
+    bool isBuildingScene() const { return building_ > 0; }
+
+    // The loop. frame() runs one frame of `deltaSeconds` (headless runs and tests); run() drives frames
+    // from `clock` until quit() is called.
+    void frame(float deltaSeconds);
+    void run(const Clock& clock);
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void setApplicationFocus(bool focused);
+    // Asks the renderer for a new picture (renderers may skip frames in which nothing changed).
+    void requestRedraw() { redrawRequested_ = true; }
+    bool takeRedrawRequest();
+
+    // Facilities.
+    void addSystem(EngineSystem& system);
+    void removeSystem(EngineSystem& system);
+    template <class T> T* system() const;
+
+    Scheduler& routines() { return scheduler_; }
+    Tweens& tweens() { return tweens_; }
+
+    // Delayed calls (used through Component::invoke).
+    void invoke(Component* owner, std::string name, float delay, float repeat, std::function<void()> call);
+    void cancelInvoke(const Component* owner, std::string_view name, bool all);
+    bool isInvoking(const Component* owner, std::string_view name) const;
+
+private:
+    friend class Object;
+    friend class Component;
+    struct Scene {
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct DelayedCall {
+        Component* owner;
+        std::string name;
+        double due;
+        float repeat;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct PendingDestroy {
+        Object* object;
+        double due;
+    };
+
+    // Lifecycle plumbing used by Object and Component.
+    void componentAdded(Component& c);
+    void activationChanged(Object& root);
+    void componentEnabledChanged(Component& c);
+    void wake(Component& c);
+    void enableIfLive(Component& c);
+    void disableIfEnabled(Component& c);
+    bool live(const Component& c) const;
+
+    void runPhysicsSteps();
+    void startNewComponents();
+    void runDelayedCalls();
+    void finishFrame();
+    void destroyNow(Object& object);
+    void switchScene(int buildIndex);
+    void advanceSceneLoads();
+    int sceneIndex(std::string_view name) const;
+    void awakeBuilt(const std::vector<Object*>& built);
+    void cloneInto(const Object& from, Object& to, CloneMap& map,
+                   std::vector<std::pair<const Component*, Component*>>& pairs);
+
+    Time time_;
+    Scheduler scheduler_;
+    Tweens tweens_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> components_; // every live component, in creation order
+    std::vector<Component*> toStart_;
+    std::vector<PendingDestroy> toDestroy_;
+    std::vector<Component*> componentsToDestroy_;
+    std::vector<DelayedCall> delayed_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<Scene> scenes_;
+    std::vector<std::shared_ptr<SceneLoad>> loads_;
+    std::vector<Object*> builtObjects_;
+    std::string activeScene_;
+    int activeSceneIndex_ = -1;
+    int pendingScene_ = -1;
+    int pendingBuildIndex_ = -1;
+    std::vector<int> loadIndices_;
+    std::shared_ptr<SceneLoad> activating_;
+    int building_ = 0;
+    int cloning_ = 0;
+    std::uint64_t nextObjectId_ = 1;
+    double physicsAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool redrawRequested_ = true;
+    bool componentsDirty_ = false;
+    Engine* previous_ = nullptr;
+};
+
+template <class T> T* Engine::findComponent() const {
+    for (auto* c : components_)
+        if (!c->isDestroyed() && !c->object().isTemplate() && c->object().activeInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c))
+                return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> Engine::findComponents() const {
+    std::vector<T*> out;
+    for (auto* c : components_)
+        if (!c->isDestroyed() && !c->object().isTemplate() && c->object().activeInHierarchy())
+            if (auto* t = dynamic_cast<T*>(c))
+                out.push_back(t);
+    return out;
+}
+
+template <class T> T* Engine::system() const {
+    for (auto* s : systems_)
+        if (auto* t = dynamic_cast<T*>(s))
+            return t;
+    return nullptr;
+}
+
+} // namespace zb

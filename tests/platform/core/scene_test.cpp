@@ -1,0 +1,62 @@
+#include "platform/core/engine.h"
+
+#include <gtest/gtest.h>
+
+using namespace zb;
+
+namespace {
+struct Marker : Component {
+    static inline int awakes = 0;
+    void awake() override { ++awakes; }
+};
+} // namespace
+
+TEST(SceneTest, LoadsByNameAndIndexKeepingObjectsMarkedToStay) {
+    Engine engine;
+    engine.registerScene("2.Menu", [](Engine& e) { e.createObject("MenuRoot").addComponent<Marker>(); });
+    engine.registerScene("3.Solo", [](Engine& e) {
+        auto& root = e.createObject("Table");
+        e.createObject("Ball", &root);
+    });
+    auto& keeper = engine.createObject("GameManager");
+    engine.dontDestroyOnLoad(keeper);
+    Marker::awakes = 0;
+    EXPECT_TRUE(engine.loadScene("2.Menu"));
+    engine.frame(0.016f);
+    EXPECT_EQ(engine.activeSceneName(), "2.Menu");
+    EXPECT_EQ(Marker::awakes, 1) << "woken once the whole scene is built";
+    EXPECT_NE(engine.find("MenuRoot"), nullptr);
+    EXPECT_TRUE(engine.loadScene(1));
+    engine.frame(0.016f);
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_EQ(engine.find("MenuRoot"), nullptr);
+    EXPECT_NE(engine.find("Ball"), nullptr);
+    EXPECT_NE(engine.find("GameManager"), nullptr);
+    EXPECT_FALSE(engine.loadScene("Nowhere"));
+}
+
+TEST(SceneTest, AsyncLoadReportsProgressAndWaitsForRelease) {
+    Engine engine;
+    engine.registerScene("2.Menu", [](Engine& e) { e.createObject("Menu"); });
+    engine.registerScene("3.Solo", [](Engine& e) { e.createObject("Table"); });
+    engine.loadScene(0);
+    engine.frame(0.016f);
+    auto load = engine.loadSceneAsync("3.Solo");
+    load->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        engine.frame(0.016f);
+        progress.push_back(load->progress);
+    }
+    EXPECT_LE(progress.front(), 0.3f + 1e-5f);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(load->isDone);
+    EXPECT_NE(engine.find("Menu"), nullptr) << "the old scene stays until the release";
+    load->allowSceneActivation = true;
+    engine.frame(0.016f);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_FLOAT_EQ(load->progress, 1.0f);
+    EXPECT_EQ(engine.activeSceneName(), "3.Solo");
+    EXPECT_EQ(engine.find("Menu"), nullptr);
+    EXPECT_TRUE(engine.loadSceneAsync("Nowhere")->failed);
+}
