@@ -1,0 +1,731 @@
+// PhysicsWorld on Bullet: building bodies from the components, stepping, syncing transforms, gathering
+// events.
+#include "platform/physics/box_collider.h"
+#include "platform/physics/cloth_model.h"
+#include "platform/physics/physics_records.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+
+namespace zb {
+
+using physics_detail::ColliderRecord;
+using physics_detail::Entry;
+using physics_detail::TouchSample;
+using physics_detail::WorldState;
+
+namespace {
+
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 toVec(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat toQuat(const btQuaternion& q) {
+    return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
+}
+
+ColliderRecord* recordOf(const btCollisionObject* o) {
+    return o ? static_cast<ColliderRecord*>(o->getUserPointer()) : nullptr;
+}
+
+// Contact values of two colliders, by their materials' combine modes.
+btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    auto* ra = recordOf(a);
+    auto* rb = recordOf(b);
+    if (!ra || !rb || !ra->collider || !rb->collider)
+        return 0;
+    const auto& ma = ra->collider->material();
+    const auto& mb = rb->collider->material();
+    return std::clamp(combinePhysicsValues(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine),
+                      0.0f, 1.0f);
+}
+
+btScalar combinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    auto* ra = recordOf(a);
+    auto* rb = recordOf(b);
+    if (!ra || !rb || !ra->collider || !rb->collider)
+        return 0;
+    const auto& ma = ra->collider->material();
+    const auto& mb = rb->collider->material();
+    return std::clamp(combinePhysicsValues(ma.friction, ma.frictionCombine, mb.friction, mb.frictionCombine),
+                      0.0f, 10.0f);
+}
+
+// Rolling is the cloth model's business; Bullet's rolling and spinning friction stay off.
+btScalar noFriction(const btCollisionObject*, const btCollisionObject*) {
+    return 0;
+}
+
+Vec3 clampLength(Vec3 v, float max) {
+    float l2 = v.sqrLength();
+    if (max >= 0 && l2 > max * max)
+        return v * (max / std::sqrt(l2));
+    return v;
+}
+
+Vec3 linearFactor(RigidbodyConstraints c) {
+    return {hasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            hasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+            hasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+Vec3 angularFactor(RigidbodyConstraints c) {
+    return {hasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            hasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+            hasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+// Local offset of a collider's shape from its object's origin (in the object's rotated frame).
+btTransform shapeOffset(const Collider& c) {
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(toBt(scale(c.object().lossyScale(), c.center())));
+    return t;
+}
+
+btTransform poseOf(const Object& o) {
+    return btTransform(toBt(o.rotation()), toBt(o.position()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+class PhysicsDispatcher : public btCollisionDispatcher {
+public:
+    PhysicsDispatcher(btCollisionConfiguration* config, WorldState& impl)
+        : btCollisionDispatcher(config), impl_(impl) {
+        setNearCallback(&PhysicsDispatcher::nearCallback);
+    }
+
+private:
+    // Layers and trigger rules are checked on every pass, so a layer change acts at once (the broadphase
+    // only filters pairs when they first overlap). A pair that may not touch loses its old contact points.
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        auto& self = static_cast<PhysicsDispatcher&>(dispatcher);
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!self.mayTouch(recordOf(a), recordOf(b))) {
+            if (pair.m_algorithm) {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i)
+                    manifolds[i]->clearManifold();
+            }
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
+    bool mayTouch(const ColliderRecord* a, const ColliderRecord* b) const;
+
+    WorldState& impl_;
+};
+
+struct physics_detail::WorldState::Bullet {
+    explicit Bullet(WorldState& impl)
+        : dispatcher(&config, impl), world(&dispatcher, &broadphase, &solver, &config) {}
+    btDefaultCollisionConfiguration config;
+    PhysicsDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+};
+
+namespace {
+
+// 0: static, 1: kinematic body, 2: dynamic body.
+int bodyKind(const ColliderRecord& r) {
+    const Entry* e = r.entry;
+    if (!e || !e->rigid)
+        return 0;
+    return e->builtKinematic ? 1 : 2;
+}
+
+} // namespace
+
+bool PhysicsDispatcher::mayTouch(const ColliderRecord* a, const ColliderRecord* b) const {
+    if (!a || !b || !a->collider || !b->collider || a->entry == b->entry)
+        return false;
+    if (!impl_.layersCollide(a->entry->layer, b->entry->layer))
+        return false;
+    int ka = bodyKind(*a), kb = bodyKind(*b);
+    if (a->builtTrigger || b->builtTrigger)
+        return ka > 0 || kb > 0; // triggers need a body on one side
+    return ka == 2 || kb == 2;   // contacts need a dynamic body on one side
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+namespace physics_detail {
+
+struct Builder {
+    WorldState& w;
+    btDiscreteDynamicsWorld& world;
+
+    btCollisionShape* makeShape(const Collider& c) const {
+        if (c.shape() == ColliderShape::Sphere)
+            return new btSphereShape(std::max(static_cast<const SphereCollider&>(c).worldRadius(), 1e-6f));
+        Vec3 h = static_cast<const BoxCollider&>(c).worldHalfExtents();
+        h = {std::max(h.x, 1e-6f), std::max(h.y, 1e-6f), std::max(h.z, 1e-6f)};
+        auto* box = new btBoxShape(toBt(h));
+        box->setMargin(std::min({w.settings.boxMargin, h.x, h.y, h.z})); // the queries use the same rounding
+        return box;
+    }
+
+    void destroyBullet(Entry& e) const {
+        for (auto* r : e.colliders) {
+            if (r->object) {
+                world.removeCollisionObject(r->object);
+                delete r->object;
+                r->object = nullptr;
+            }
+        }
+        if (e.rigid) {
+            world.removeRigidBody(e.rigid);
+            delete e.rigid;
+            e.rigid = nullptr;
+        }
+        delete e.compound;
+        e.compound = nullptr;
+        for (auto* r : e.colliders) {
+            delete r->shape;
+            r->shape = nullptr;
+            r->inBody = false;
+            r->childIndex = -1;
+        }
+        e.clothBall = false;
+    }
+
+    void applyBodySettings(Entry& e) const {
+        Rigidbody& b = *e.body;
+        btRigidBody& rb = *e.rigid;
+        rb.setLinearFactor(toBt(linearFactor(b.constraints())));
+        rb.setAngularFactor(toBt(angularFactor(b.constraints())));
+        if (!e.builtKinematic) {
+            btVector3 inertia(0, 0, 0);
+            float mass = std::max(b.mass(), 1e-6f);
+            rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            rb.setMassProps(mass, inertia);
+            rb.updateInertiaTensor();
+            b.inertia_ = toVec(inertia);
+        }
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(b.useGravity() && !e.builtKinematic ? toBt(w.settings.gravity) : btVector3(0, 0, 0));
+        // A sphere whose depth is locked lies on the cloth.
+        e.clothBall = false;
+        if (!e.builtKinematic && b.rollsOnCloth() &&
+            hasFlag(b.constraints(), RigidbodyConstraints::FreezePositionZ)) {
+            ColliderRecord* only = nullptr;
+            int solid = 0;
+            for (auto* r : e.colliders)
+                if (r->inBody) {
+                    only = r;
+                    ++solid;
+                }
+            if (solid == 1 && only->collider->shape() == ColliderShape::Sphere) {
+                e.clothBall = true;
+                e.ballRadius = static_cast<const SphereCollider*>(only->collider)->worldRadius();
+            }
+        }
+    }
+
+    void build(Entry& e) const {
+        Object& o = *e.object;
+        e.dirty = false;
+        e.builtTemplate = o.isTemplate();
+        e.layer = o.layer();
+        e.builtScale = o.lossyScale();
+        e.version = o.transformVersion();
+        if (o.isTemplate())
+            return;
+        btTransform pose = poseOf(o);
+        std::vector<ColliderRecord*> solid, triggers;
+        for (auto* r : e.colliders) {
+            if (!r->collider || !r->collider->isActiveAndEnabled())
+                continue;
+            r->builtTrigger = r->collider->isTrigger();
+            r->shape = makeShape(*r->collider);
+            (r->builtTrigger ? triggers : solid).push_back(r);
+        }
+
+        Rigidbody* b = e.body && e.body->isActiveAndEnabled() ? e.body : nullptr;
+        if (b) {
+            bool kinematic = b->isKinematic();
+            e.builtKinematic = kinematic;
+            btCollisionShape* shape = nullptr;
+            if (solid.size() == 1 && solid[0]->collider->center() == Vec3{}) {
+                shape = solid[0]->shape;
+            } else {
+                e.compound = new btCompoundShape(solid.size() > 1);
+                for (std::size_t i = 0; i < solid.size(); ++i) {
+                    e.compound->addChildShape(shapeOffset(*solid[i]->collider), solid[i]->shape);
+                    solid[i]->childIndex = int(i);
+                }
+                shape = e.compound;
+            }
+            float mass = kinematic ? 0.0f : std::max(b->mass(), 1e-6f);
+            btVector3 inertia(0, 0, 0);
+            if (!kinematic)
+                shape->calculateLocalInertia(mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+            info.m_startWorldTransform = pose;
+            e.rigid = new btRigidBody(info);
+            e.rigid->setUserPointer(solid.empty() ? nullptr : solid[0]);
+            if (kinematic)
+                e.rigid->setCollisionFlags(e.rigid->getCollisionFlags() |
+                                           btCollisionObject::CF_KINEMATIC_OBJECT);
+            // No speculative contacts and no Bullet sleeping: both skew rebounds of small fast balls.
+            e.rigid->setContactProcessingThreshold(0);
+            e.rigid->setSleepingThresholds(0, 0);
+            e.rigid->setDamping(0, 0);
+            for (auto* r : solid)
+                r->inBody = true;
+            world.addRigidBody(e.rigid, 1, -1);
+            applyBodySettings(e);
+            b->settingsDirty_ = false;
+            if (!kinematic) {
+                e.rigid->setLinearVelocity(toBt(scale(b->velocity_, linearFactor(b->constraints()))));
+                e.rigid->setAngularVelocity(
+                    toBt(scale(b->angularVelocity_, angularFactor(b->constraints()))));
+            }
+            b->velocityDirty_ = false;
+            if (kinematic)
+                e.rigid->forceActivationState(DISABLE_DEACTIVATION);
+            else if (b->sleeping_)
+                e.rigid->forceActivationState(ISLAND_SLEEPING);
+            else
+                e.rigid->forceActivationState(ACTIVE_TAG);
+        } else {
+            for (auto* r : solid) {
+                r->object = new btCollisionObject();
+                r->object->setCollisionShape(r->shape);
+                r->object->setWorldTransform(pose * shapeOffset(*r->collider));
+                r->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                r->object->setUserPointer(r);
+                r->object->setContactProcessingThreshold(0);
+                world.addCollisionObject(r->object, 1, -1);
+            }
+        }
+        for (auto* r : triggers) {
+            r->object = new btCollisionObject();
+            r->object->setCollisionShape(r->shape);
+            r->object->setWorldTransform(pose * shapeOffset(*r->collider));
+            int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            flags |= e.rigid ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+            r->object->setCollisionFlags(flags);
+            if (e.rigid)
+                r->object->forceActivationState(DISABLE_DEACTIVATION);
+            r->object->setUserPointer(r);
+            r->object->setContactProcessingThreshold(0);
+            world.addCollisionObject(r->object, 1, -1);
+        }
+    }
+};
+
+} // namespace physics_detail
+
+// ---------------------------------------------------------------------------------------------------------
+
+physics_detail::WorldState::WorldState(const TablePhysics& s)
+    : settings(s), queriesHitTriggers(s.queriesHitTriggers) {
+    collideMask.fill(~0u);
+    bt = std::make_unique<Bullet>(*this);
+    gCalculateCombinedRestitutionCallback = &combinedRestitution;
+    gCalculateCombinedFrictionCallback = &combinedFriction;
+    gCalculateCombinedRollingFrictionCallback = &noFriction;
+    gCalculateCombinedSpinningFrictionCallback = &noFriction;
+    configureBullet(*this);
+}
+
+physics_detail::WorldState::~WorldState() {
+    physics_detail::Builder builder{*this, bt->world};
+    for (auto& e : entries)
+        builder.destroyBullet(*e);
+}
+
+namespace physics_detail {
+
+void configureBullet(WorldState& w) {
+    const TablePhysics& s = w.settings;
+    btDiscreteDynamicsWorld& world = w.bt->world;
+    btContactSolverInfo& info = world.getSolverInfo();
+    info.m_numIterations = std::max(1, s.solverIterations);
+    // Always split position correction from velocity: Bullet's default (-0.04) pushes shallow overlaps
+    // apart through the velocity, which adds energy to every ball contact.
+    info.m_splitImpulse = 1;
+    info.m_splitImpulsePenetrationThreshold = 0;
+    info.m_restitutionVelocityThreshold = s.bounceThreshold;
+    world.setGravity(toBt(s.gravity));
+}
+
+} // namespace physics_detail
+
+namespace physics_detail {
+
+struct Stepper {
+    WorldState& w;
+    btDiscreteDynamicsWorld& world;
+    Builder builder;
+
+    void rebuild(Entry& e) {
+        builder.destroyBullet(e);
+        auto& recs = e.colliders;
+        for (auto it = recs.begin(); it != recs.end();) {
+            if (!(*it)->collider) {
+                w.tracker.forget((*it)->serial);
+                ColliderRecord* dead = *it;
+                it = recs.erase(it);
+                auto& all = w.records;
+                all.erase(std::remove_if(all.begin(), all.end(), [&](auto& p) { return p.get() == dead; }),
+                          all.end());
+            } else {
+                ++it;
+            }
+        }
+        if (e.object)
+            builder.build(e);
+    }
+
+    void teleport(Entry& e) {
+        Object& o = *e.object;
+        btTransform pose = poseOf(o);
+        if (e.rigid) {
+            e.rigid->setWorldTransform(pose);
+            e.rigid->setInterpolationWorldTransform(pose);
+            e.rigid->updateInertiaTensor();
+            world.updateSingleAabb(e.rigid);
+        }
+        for (auto* r : e.colliders)
+            if (r->object && r->collider) {
+                r->object->setWorldTransform(pose * shapeOffset(*r->collider));
+                r->object->setInterpolationWorldTransform(r->object->getWorldTransform());
+                world.updateSingleAabb(r->object);
+            }
+        e.version = o.transformVersion();
+    }
+
+    void syncIn() {
+        for (std::size_t i = 0; i < w.entries.size();) {
+            Entry& e = *w.entries[i];
+            if (e.object && !e.dirty) {
+                Object& o = *e.object;
+                bool kinematicChanged = e.body && e.rigid && e.body->isKinematic() != e.builtKinematic;
+                bool bodyChanged = !e.builtTemplate && (e.body != nullptr) != (e.rigid != nullptr);
+                if (kinematicChanged || bodyChanged || !(o.lossyScale() == e.builtScale) ||
+                    o.isTemplate() != e.builtTemplate)
+                    e.dirty = true;
+            }
+            if (e.dirty)
+                rebuild(e);
+            if (e.colliders.empty() && !e.body) { // nothing of this object is left in the world
+                if (e.object)
+                    w.byObject.erase(e.object);
+                w.entries.erase(w.entries.begin() + std::ptrdiff_t(i));
+                continue;
+            }
+            ++i;
+        }
+        for (auto& ep : w.entries) {
+            Entry& e = *ep;
+            if (!e.object || e.object->isTemplate())
+                continue;
+            Object& o = *e.object;
+            e.layer = o.layer();
+            if (o.transformVersion() != e.version)
+                teleport(e);
+            e.moving = false;
+            Rigidbody* b = e.body;
+            if (!b || !e.rigid)
+                continue;
+            btRigidBody& rb = *e.rigid;
+            if (b->settingsDirty_) {
+                builder.applyBodySettings(e);
+                b->settingsDirty_ = false;
+            }
+            if (b->sleepRequested_) {
+                rb.setLinearVelocity({0, 0, 0});
+                rb.setAngularVelocity({0, 0, 0});
+                if (!e.builtKinematic)
+                    rb.forceActivationState(ISLAND_SLEEPING);
+                b->sleepRequested_ = false;
+            }
+            if (b->wakeRequested_) {
+                rb.forceActivationState(e.builtKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+                rb.setDeactivationTime(0);
+                b->wakeRequested_ = false;
+            }
+            if (b->velocityDirty_) {
+                if (!e.builtKinematic) {
+                    rb.setLinearVelocity(toBt(scale(b->velocity_, linearFactor(b->constraints()))));
+                    rb.setAngularVelocity(toBt(scale(b->angularVelocity_, angularFactor(b->constraints()))));
+                }
+                b->velocityDirty_ = false;
+            }
+            if (b->movePosition_ || b->moveRotation_) {
+                Vec3 to = b->movePosition_.value_or(o.position());
+                Quat rot = b->moveRotation_.value_or(o.rotation());
+                b->movePosition_.reset();
+                b->moveRotation_.reset();
+                if (e.builtKinematic) {
+                    e.moving = true;
+                    e.moveFrom = o.position();
+                    e.rotateFrom = o.rotation();
+                    e.moveTo = to;
+                    e.rotateTo = rot;
+                } else {
+                    o.setPosition(to);
+                    o.setRotation(rot);
+                    teleport(e);
+                }
+            }
+        }
+    }
+
+    physics_detail::ClothParams cloth() const {
+        const auto& s = w.settings;
+        return {s.clothDirection.normalized(), s.clothGravity, s.slidingFriction, s.rollingResistance,
+                s.spinDeceleration};
+    }
+
+    // Velocities the game asked for, forces, drag and the cloth, before one substep.
+    void prepare(Entry& e, bool first, float h, const physics_detail::ClothParams& clothParams) {
+        btRigidBody& rb = *e.rigid;
+        Rigidbody& b = *e.body;
+        if (rb.getActivationState() == ISLAND_SLEEPING) {
+            e.velocityBefore = {};
+            e.angularVelocityBefore = {};
+            return;
+        }
+        Vec3 lf = linearFactor(b.constraints());
+        Vec3 af = angularFactor(b.constraints());
+        Vec3 v = toVec(rb.getLinearVelocity());
+        Vec3 wv = toVec(rb.getAngularVelocity());
+        float invMass = 1.0f / std::max(b.mass(), 1e-6f);
+        auto invInertia = [&](Vec3 l) { return toVec(rb.getInvInertiaTensorWorld() * toBt(l)); };
+        if (first) {
+            v += scale(b.impulse_ * invMass + b.velocityChange_, lf);
+            wv += scale(invInertia(b.angularImpulse_) + b.angularVelocityChange_, af);
+        }
+        v += scale((b.force_ * invMass + b.acceleration_) * h, lf);
+        wv += scale((invInertia(b.torque_) + b.angularAcceleration_) * h, af);
+        v *= std::max(0.0f, 1.0f - b.drag() * h);
+        wv *= std::max(0.0f, 1.0f - b.angularDrag() * h);
+        if (e.clothBall) {
+            physics_detail::BallMotion ball{v, wv};
+            physics_detail::applyCloth(ball, e.ballRadius, clothParams, h);
+            v = ball.velocity;
+            wv = scale(ball.angularVelocity, af);
+        }
+        wv = clampLength(wv, b.maxAngularVelocity());
+        rb.setLinearVelocity(toBt(v));
+        rb.setAngularVelocity(toBt(wv));
+        e.velocityBefore = v;
+        e.angularVelocityBefore = wv;
+    }
+
+    Vec3 velocityNow(const Entry* e) const {
+        if (!e || !e->rigid || e->rigid->getActivationState() == ISLAND_SLEEPING)
+            return {};
+        return toVec(e->rigid->getLinearVelocity());
+    }
+
+    ColliderRecord* recordFor(const btCollisionObject* o, int childIndex) const {
+        ColliderRecord* r = recordOf(o);
+        if (!r || !r->entry)
+            return r;
+        Entry& e = *r->entry;
+        if (e.compound && o == e.rigid) {
+            for (auto* c : e.colliders)
+                if (c->inBody && c->childIndex == childIndex)
+                    return c;
+        }
+        return r;
+    }
+
+    void scanContacts(int substep, float h) {
+        auto& samples = w.samples;
+        samples.clear();
+        btDispatcher& dispatcher = *world.getDispatcher();
+        int count = dispatcher.getNumManifolds();
+        for (int k = 0; k < count; ++k) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(k);
+            int points = m->getNumContacts();
+            if (points == 0)
+                continue;
+            std::size_t firstOfManifold = samples.size();
+            for (int p = 0; p < points; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                ColliderRecord* r0 = recordFor(m->getBody0(), pt.m_index0);
+                ColliderRecord* r1 = recordFor(m->getBody1(), pt.m_index1);
+                if (!r0 || !r1 || !r0->collider || !r1->collider || r0 == r1)
+                    continue;
+                bool swap = r0->serial > r1->serial;
+                ColliderRecord* a = swap ? r1 : r0;
+                ColliderRecord* b = swap ? r0 : r1;
+                Vec3 normal = toVec(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f); // from b toward a
+                float distance = float(pt.getDistance());
+                Vec3 point = (toVec(pt.getPositionWorldOnA()) + toVec(pt.getPositionWorldOnB())) * 0.5f;
+                TouchSample* s = nullptr;
+                for (std::size_t i = firstOfManifold; i < samples.size(); ++i)
+                    if (samples[i].a == a && samples[i].b == b)
+                        s = &samples[i];
+                if (!s) {
+                    samples.push_back({});
+                    s = &samples.back();
+                    s->a = a;
+                    s->b = b;
+                    s->serialA = a->serial;
+                    s->serialB = b->serial;
+                    s->trigger = a->builtTrigger || b->builtTrigger;
+                    s->distance = distance;
+                    s->point = point;
+                    s->normal = normal;
+                } else if (distance < s->distance) {
+                    s->distance = distance;
+                    s->point = point;
+                    s->normal = normal;
+                }
+                s->impulse += float(pt.getAppliedImpulse());
+            }
+        }
+        for (auto& s : samples) {
+            const Entry* ea = s.a->entry;
+            const Entry* eb = s.b->entry;
+            bool bodyA = ea->rigid && (s.a->inBody || s.a->builtTrigger);
+            bool bodyB = eb->rigid && (s.b->inBody || s.b->builtTrigger);
+            s.velocityBeforeA = bodyA ? ea->velocityBefore : Vec3{};
+            s.velocityBeforeB = bodyB ? eb->velocityBefore : Vec3{};
+            s.velocityA = bodyA ? velocityNow(ea) : Vec3{};
+            s.velocityB = bodyB ? velocityNow(eb) : Vec3{};
+            float depth = std::max(0.0f, -s.distance);
+            float closing = dot(s.velocityBeforeB - s.velocityBeforeA, s.normal);
+            s.closingSpeed = closing;
+            float since = closing > 1e-6f ? std::min(h, depth / closing) : 0.0f;
+            s.touchTime = h - since;
+        }
+        w.tracker.update(substep, samples, w.settings.contactOffset, w.events);
+    }
+
+    void followBodies(Entry& e) {
+        if (!e.rigid)
+            return;
+        for (auto* r : e.colliders)
+            if (r->object && r->collider)
+                r->object->setWorldTransform(e.rigid->getWorldTransform() * shapeOffset(*r->collider));
+    }
+
+    void syncOut(float dt) {
+        for (auto& ep : w.entries) {
+            Entry& e = *ep;
+            if (!e.object || !e.rigid || !e.body)
+                continue;
+            Rigidbody& b = *e.body;
+            btRigidBody& rb = *e.rigid;
+            b.impulse_ = b.velocityChange_ = b.angularImpulse_ = b.angularVelocityChange_ = {};
+            b.force_ = b.acceleration_ = b.torque_ = b.angularAcceleration_ = {};
+            bool sleeping = rb.getActivationState() == ISLAND_SLEEPING;
+            if (e.builtKinematic) {
+                b.velocity_ = e.moving ? (e.moveTo - e.moveFrom) / dt : Vec3{};
+                b.angularVelocity_ = {};
+                b.sleeping_ = false;
+                if (e.moving) {
+                    e.object->setPosition(e.moveTo);
+                    e.object->setRotation(e.rotateTo);
+                    e.version = e.object->transformVersion();
+                }
+                e.moving = false;
+                continue;
+            }
+            b.sleeping_ = sleeping;
+            if (sleeping) {
+                b.velocity_ = b.angularVelocity_ = {};
+                b.sleepTimer_ = 0;
+                continue;
+            }
+            Vec3 wv = clampLength(toVec(rb.getAngularVelocity()), b.maxAngularVelocity());
+            b.velocity_ = toVec(rb.getLinearVelocity());
+            b.angularVelocity_ = wv;
+            const btTransform& t = rb.getWorldTransform();
+            e.object->setPosition(toVec(t.getOrigin()));
+            e.object->setRotation(toQuat(t.getRotation()));
+            e.version = e.object->transformVersion();
+            // Falling asleep by itself: mass-normalised kinetic energy below the threshold for a while.
+            float m = std::max(b.mass(), 1e-6f);
+            Vec3 wl = e.object->rotation().inverse() * wv;
+            float energy =
+                0.5f * b.velocity_.sqrLength() +
+                0.5f *
+                    (b.inertia_.x * wl.x * wl.x + b.inertia_.y * wl.y * wl.y + b.inertia_.z * wl.z * wl.z) /
+                    m;
+            if (energy < b.sleepThreshold()) {
+                b.sleepTimer_ += dt;
+                if (b.sleepTimer_ >= w.settings.sleepDelay) {
+                    rb.setLinearVelocity({0, 0, 0});
+                    rb.setAngularVelocity({0, 0, 0});
+                    rb.forceActivationState(ISLAND_SLEEPING);
+                    b.velocity_ = b.angularVelocity_ = {};
+                    b.sleeping_ = true;
+                    b.sleepTimer_ = 0;
+                }
+            } else {
+                b.sleepTimer_ = 0;
+            }
+        }
+    }
+};
+
+} // namespace physics_detail
+
+void physics_detail::runStep(WorldState& w, float dt, int n) {
+    btDiscreteDynamicsWorld& world = w.bt->world;
+    physics_detail::Stepper stepper{w, world, physics_detail::Builder{w, world}};
+    stepper.syncIn();
+
+    float h = dt / float(n);
+    auto clothParams = stepper.cloth();
+    std::vector<Entry*> dynamic, kinematic, followers;
+    for (auto& e : w.entries) {
+        if (!e->rigid || !e->body)
+            continue;
+        (e->builtKinematic ? kinematic : dynamic).push_back(e.get());
+        for (auto* r : e->colliders)
+            if (r->object) {
+                followers.push_back(e.get());
+                break;
+            }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (auto* e : dynamic)
+            stepper.prepare(*e, i == 0, h, clothParams);
+        for (auto* e : kinematic) {
+            if (e->moving) {
+                float f = float(i + 1) / float(n);
+                Vec3 p = lerp(e->moveFrom, e->moveTo, f);
+                Quat q = slerp(e->rotateFrom, e->rotateTo, f);
+                e->rigid->setWorldTransform(btTransform(toBt(q), toBt(p)));
+                e->velocityBefore = (e->moveTo - e->moveFrom) / dt;
+            } else {
+                e->velocityBefore = {};
+            }
+        }
+        world.stepSimulation(h, 0, h);
+        for (auto* e : followers)
+            stepper.followBodies(*e);
+        stepper.scanContacts(i, h);
+    }
+    stepper.syncOut(dt);
+    w.deliverEvents();
+}
+
+} // namespace zb
