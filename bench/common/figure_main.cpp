@@ -7,10 +7,14 @@
 namespace {
 const char* unitName(benchmark::TimeUnit u) {
     switch (u) {
-    case benchmark::kNanosecond: return "ns";
-    case benchmark::kMicrosecond: return "us";
-    case benchmark::kMillisecond: return "ms";
-    case benchmark::kSecond: return "s";
+    case benchmark::kNanosecond:
+        return "ns";
+    case benchmark::kMicrosecond:
+        return "us";
+    case benchmark::kMillisecond:
+        return "ms";
+    case benchmark::kSecond:
+        return "s";
     }
     return "ns";
 }

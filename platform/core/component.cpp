@@ -6,7 +6,9 @@
 
 namespace zb {
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled)
@@ -28,10 +30,18 @@ RoutineId Component::startRoutine(Routine routine, std::string name) {
     return engine().routines().start(std::move(routine), this, std::move(name));
 }
 
-void Component::stopRoutine(RoutineId id) { engine().routines().stop(id); }
-void Component::stopRoutine(std::string_view name) { engine().routines().stopNamed(this, name); }
-void Component::stopAllRoutines() { engine().routines().stopAll(this); }
-bool Component::isRoutineRunning(RoutineId id) const { return engine().routines().isRunning(id); }
+void Component::stopRoutine(RoutineId id) {
+    engine().routines().stop(id);
+}
+void Component::stopRoutine(std::string_view name) {
+    engine().routines().stopNamed(this, name);
+}
+void Component::stopAllRoutines() {
+    engine().routines().stopAll(this);
+}
+bool Component::isRoutineRunning(RoutineId id) const {
+    return engine().routines().isRunning(id);
+}
 
 void Component::invoke(std::string name, float delaySeconds, std::function<void()> call) {
     engine().invoke(this, std::move(name), delaySeconds, 0, std::move(call));
@@ -43,9 +53,15 @@ void Component::invokeRepeating(std::string name, float delaySeconds, float repe
                     std::move(call));
 }
 
-void Component::cancelInvoke(std::string_view name) { engine().cancelInvoke(this, name, false); }
-void Component::cancelInvoke() { engine().cancelInvoke(this, {}, true); }
-bool Component::isInvoking(std::string_view name) const { return engine().isInvoking(this, name); }
+void Component::cancelInvoke(std::string_view name) {
+    engine().cancelInvoke(this, name, false);
+}
+void Component::cancelInvoke() {
+    engine().cancelInvoke(this, {}, true);
+}
+bool Component::isInvoking(std::string_view name) const {
+    return engine().isInvoking(this, name);
+}
 
 void Component::handleMessage(std::string name, std::function<void()> handler) {
     messages_[std::move(name)] = [h = std::move(handler)](const std::any*) { h(); };

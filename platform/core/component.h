@@ -41,7 +41,8 @@ public:
 
     // Delayed calls by name (they survive deactivation and end with the component).
     void invoke(std::string name, float delaySeconds, std::function<void()> call);
-    void invokeRepeating(std::string name, float delaySeconds, float repeatSeconds, std::function<void()> call);
+    void invokeRepeating(std::string name, float delaySeconds, float repeatSeconds,
+                         std::function<void()> call);
     void cancelInvoke(std::string_view name);
     void cancelInvoke();
     bool isInvoking(std::string_view name) const;

@@ -9,10 +9,18 @@ namespace zb {
 namespace {
 
 const SecretSchema* schema() {
-    static const SecretSchema s = {"org.zembro.Credential",
-                                   SECRET_SCHEMA_NONE,
-                                   {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"NULL", SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                   0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema s = {
+        "org.zembro.Credential",
+        SECRET_SCHEMA_NONE,
+        {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"NULL", SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &s;
 }
 
@@ -44,8 +52,9 @@ public:
         if (!available())
             return false;
         GError* error = nullptr;
-        gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Zembro sign-in",
-                                                 secret.c_str(), nullptr, &error, "key", key.c_str(), nullptr);
+        gboolean ok =
+            secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Zembro sign-in", secret.c_str(),
+                                       nullptr, &error, "key", key.c_str(), nullptr);
         if (error) {
             log::error(std::string("Keyring refused to store a secret: ") + error->message);
             g_error_free(error);
@@ -92,7 +101,9 @@ CredentialStore& CredentialStore::shared() {
     return override() ? *override() : real;
 }
 
-void CredentialStore::setShared(CredentialStore* store) { override() = store; }
+void CredentialStore::setShared(CredentialStore* store) {
+    override() = store;
+}
 
 bool MemoryCredentialStore::store(const std::string& key, const std::string& secret) {
     secrets_[key] = secret;
@@ -106,6 +117,8 @@ std::optional<std::string> MemoryCredentialStore::load(const std::string& key) {
     return it->second;
 }
 
-void MemoryCredentialStore::erase(const std::string& key) { secrets_.erase(key); }
+void MemoryCredentialStore::erase(const std::string& key) {
+    secrets_.erase(key);
+}
 
 } // namespace zb

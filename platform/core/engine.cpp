@@ -25,7 +25,9 @@ std::array<std::string, 32>& layerNames() {
 }
 } // namespace
 
-Engine::Engine() : scheduler_(time_), previous_(gCurrent) { gCurrent = this; }
+Engine::Engine() : scheduler_(time_), previous_(gCurrent) {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     // Everything ends: disable, then destroy, then free, so components can still reach their peers.
@@ -46,7 +48,9 @@ Engine::~Engine() {
         gCurrent = previous_;
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+    return gCurrent;
+}
 
 // ---- objects ----
 
@@ -66,7 +70,6 @@ Object& Engine::createObject(std::string name, Object* parent) {
     requestRedraw();
     return o;
 }
-
 
 Object& Engine::instantiate(const Object& original, Object* parent) {
     CloneMap map;
@@ -104,8 +107,8 @@ Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation
     return o;
 }
 
-void Engine::cloneInto( const Object& from, Object& to, CloneMap& map,
-                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+void Engine::cloneInto(const Object& from, Object& to, CloneMap& map,
+                       std::vector<std::pair<const Component*, Component*>>& pairs) {
     map.add(&from, &to);
     to.setTag(from.tag());
     to.setLayer(from.layer());
@@ -310,7 +313,8 @@ void Engine::startNewComponents() {
 
 // ---- delayed calls ----
 
-void Engine::invoke(Component* owner, std::string name, float delay, float repeat, std::function<void()> call) {
+void Engine::invoke(Component* owner, std::string name, float delay, float repeat,
+                    std::function<void()> call) {
     delayed_.push_back({owner, std::move(name), time_.time + std::max(0.0f, delay), repeat, std::move(call)});
 }
 
@@ -431,12 +435,14 @@ void Engine::finishFrame() {
         cancelInvoke(c, {}, true);
         for (auto* s : systems_)
             s->componentDestroyed(*c);
-        auto& list = c->object_->components_;
+        Object* owner = c->object_;
+        auto& list = owner->components_;
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].get() == c) {
                 components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
-                list.erase(list.begin() + long(i));
-                c->object_->cloners_.erase(c->object_->cloners_.begin() + long(i));
+                toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), c), toStart_.end());
+                owner->cloners_.erase(owner->cloners_.begin() + long(i));
+                list.erase(list.begin() + long(i)); // frees c
                 break;
             }
     }
@@ -504,16 +510,19 @@ void Engine::destroyNow(Object& object) {
         for (auto& c : o->components_)
             dead.push_back(c.get());
     std::sort(dead.begin(), dead.end());
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); }),
-                      components_.end());
-    toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(),
-                                  [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); }),
-                   toStart_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(),
+                       [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); }),
+        components_.end());
+    toStart_.erase(
+        std::remove_if(toStart_.begin(), toStart_.end(),
+                       [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); }),
+        toStart_.end());
     std::sort(all.begin(), all.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](auto& o) { return std::binary_search(all.begin(), all.end(), o.get()); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [&](auto& o) { return std::binary_search(all.begin(), all.end(), o.get()); }),
+        objects_.end());
     requestRedraw();
 }
 

@@ -41,8 +41,12 @@ void write(Level level, std::string_view line) {
 }
 } // namespace
 
-void info(std::string_view line) { write(Level::Info, line); }
-void error(std::string_view line) { write(Level::Error, line); }
+void info(std::string_view line) {
+    write(Level::Info, line);
+}
+void error(std::string_view line) {
+    write(Level::Error, line);
+}
 
 void setFile(const std::string& path) {
     auto& s = state();

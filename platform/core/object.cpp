@@ -11,7 +11,9 @@ Object::Object(Engine& engine, std::uint64_t id, std::string name)
 
 Object::~Object() = default;
 
-void Object::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Object::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void Object::setLayerRecursively(int layer) {
     setLayer(layer);
@@ -128,17 +130,29 @@ void Object::setLocalScale(Vec3 s) {
     engine_->requestRedraw();
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 Object::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
-void Object::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+void Object::setPosition(Vec3 p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Object::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-void Object::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
+void Object::setRotation(Quat q) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
+}
 
-Vec3 Object::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
+Vec3 Object::lossyScale() const {
+    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+}
 
-Vec3 Object::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
+Vec3 Object::transformPoint(Vec3 local) const {
+    return position() + rotation() * scale(lossyScale(), local);
+}
 
 Vec3 Object::inverseTransformPoint(Vec3 world) const {
     Vec3 v = rotation().inverse() * (world - position());

@@ -24,10 +24,18 @@ std::string baseDir(const char* xdgVar, const char* fallback) {
 }
 } // namespace
 
-std::string configDir() { return baseDir("XDG_CONFIG_HOME", ".config"); }
-std::string dataDir() { return baseDir("XDG_DATA_HOME", ".local/share"); }
-std::string stateDir() { return baseDir("XDG_STATE_HOME", ".local/state"); }
-std::string cacheDir() { return baseDir("XDG_CACHE_HOME", ".cache"); }
+std::string configDir() {
+    return baseDir("XDG_CONFIG_HOME", ".config");
+}
+std::string dataDir() {
+    return baseDir("XDG_DATA_HOME", ".local/share");
+}
+std::string stateDir() {
+    return baseDir("XDG_STATE_HOME", ".local/state");
+}
+std::string cacheDir() {
+    return baseDir("XDG_CACHE_HOME", ".cache");
+}
 
 bool writeFileAtomically(const std::string& path, const std::string& contents) {
     std::string tmp = path + ".tmp";

@@ -23,9 +23,13 @@ Prefs& Prefs::shared() {
     return *slot;
 }
 
-void Prefs::useFile(const std::string& path) { sharedSlot() = std::make_unique<Prefs>(path); }
+void Prefs::useFile(const std::string& path) {
+    sharedSlot() = std::make_unique<Prefs>(path);
+}
 
-Prefs::Prefs(std::string path) : path_(std::move(path)) { load(); }
+Prefs::Prefs(std::string path) : path_(std::move(path)) {
+    load();
+}
 
 void Prefs::load() {
     if (path_.empty())
@@ -57,7 +61,9 @@ void Prefs::load() {
     }
 }
 
-bool Prefs::hasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool Prefs::hasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 
 void Prefs::deleteKey(const std::string& key) {
     if (values_.erase(key) > 0)

@@ -10,7 +10,9 @@ std::mt19937_64& engine() {
 }
 } // namespace
 
-void seed(std::uint64_t value) { engine().seed(value); }
+void seed(std::uint64_t value) {
+    engine().seed(value);
+}
 
 int range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)
@@ -24,6 +26,8 @@ float range(float minInclusive, float maxInclusive) {
     return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(engine());
 }
 
-float value() { return range(0.0f, 1.0f); }
+float value() {
+    return range(0.0f, 1.0f);
+}
 
 } // namespace zb::random

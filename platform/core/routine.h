@@ -23,12 +23,24 @@ struct Wait {
     std::function<bool()> predicate;
 };
 
-inline Wait seconds(double s) { return {WaitKind::Seconds, s, {}}; }
-inline Wait realSeconds(double s) { return {WaitKind::RealSeconds, s, {}}; }
-inline Wait nextFrame() { return {WaitKind::Frame, 0, {}}; }
-inline Wait endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline Wait physicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
-inline Wait until(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
+inline Wait seconds(double s) {
+    return {WaitKind::Seconds, s, {}};
+}
+inline Wait realSeconds(double s) {
+    return {WaitKind::RealSeconds, s, {}};
+}
+inline Wait nextFrame() {
+    return {WaitKind::Frame, 0, {}};
+}
+inline Wait endOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
+inline Wait physicsStep() {
+    return {WaitKind::PhysicsStep, 0, {}};
+}
+inline Wait until(std::function<bool()> condition) {
+    return {WaitKind::Until, 0, std::move(condition)};
+}
 
 class Routine {
 public:

@@ -44,7 +44,9 @@ bool Routine::ChildAwaiter::await_suspend(Handle h) noexcept {
     return e->scheduler->startChild(*e, child);
 }
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::clear() {
     for (auto& e : entries_)
@@ -170,9 +172,13 @@ void Scheduler::stopAll(const Component* owner) {
     }
 }
 
-bool Scheduler::isRunning(RoutineId id) const { return byId_.count(id) > 0; }
+bool Scheduler::isRunning(RoutineId id) const {
+    return byId_.count(id) > 0;
+}
 
-std::size_t Scheduler::count() const { return byId_.size(); }
+std::size_t Scheduler::count() const {
+    return byId_.size();
+}
 
 bool Scheduler::due(const RoutineEntry& e, WaitKind phase) const {
     switch (e.wait.kind) {

@@ -45,7 +45,8 @@ public:
     // Ends every routine (the engine's shutdown).
     void clear();
 
-    // Resumes every routine whose wait of this kind is over. Frame resumes Seconds, RealSeconds, Frame, Until.
+    // Resumes every routine whose wait of this kind is over. Frame resumes Seconds, RealSeconds, Frame,
+    // Until.
     void resumePhase(WaitKind phase);
     // Called after each physics step so PhysicsStep waits know which step they are in.
     void notePhysicsStep() { ++physicsSteps_; }
@@ -55,7 +56,8 @@ public:
     bool startChild(RoutineEntry& parent, Routine::Handle child);
 
 private:
-    RoutineEntry* startEntry(Routine::Handle handle, Component* owner, std::string name, RoutineEntry* parent);
+    RoutineEntry* startEntry(Routine::Handle handle, Component* owner, std::string name,
+                             RoutineEntry* parent);
     void run(RoutineEntry& entry);
     void finish(RoutineEntry& entry);
     void kill(RoutineEntry& entry);

@@ -18,7 +18,8 @@ std::string trim(std::string s) {
 std::string envName(const std::string& key) {
     std::string n = "ZEMBRO_";
     for (char c : key)
-        n += std::isalnum(static_cast<unsigned char>(c)) ? char(std::toupper(static_cast<unsigned char>(c))) : '_';
+        n += std::isalnum(static_cast<unsigned char>(c)) ? char(std::toupper(static_cast<unsigned char>(c)))
+                                                         : '_';
     return n;
 }
 } // namespace
@@ -49,9 +50,13 @@ void Settings::loadFile(const std::string& path) {
     }
 }
 
-void Settings::set(const std::string& key, const std::string& value) { values_[key] = value; }
+void Settings::set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
 
-void Settings::setDefault(const std::string& key, const std::string& value) { values_.try_emplace(key, value); }
+void Settings::setDefault(const std::string& key, const std::string& value) {
+    values_.try_emplace(key, value);
+}
 
 std::string Settings::get(const std::string& key, const std::string& fallback) const {
     if (const char* env = std::getenv(envName(key).c_str()))

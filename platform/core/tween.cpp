@@ -28,27 +28,44 @@ float ease(Ease e, float t) {
     };
     const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1, c4 = 2 * pi / 3, c5 = 2 * pi / 4.5f;
     switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-    case Ease::InSine: return 1 - std::cos(t * pi / 2);
-    case Ease::OutSine: return std::sin(t * pi / 2);
-    case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
-    case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic:
+        return t * t * t;
+    case Ease::OutCubic:
+        return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic:
+        return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InQuart:
+        return t * t * t * t;
+    case Ease::OutQuart:
+        return 1 - std::pow(1 - t, 4.0f);
+    case Ease::InOutQuart:
+        return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case Ease::InSine:
+        return 1 - std::cos(t * pi / 2);
+    case Ease::OutSine:
+        return std::sin(t * pi / 2);
+    case Ease::InOutSine:
+        return -(std::cos(pi * t) - 1) / 2;
+    case Ease::InExpo:
+        return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo:
+        return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
         if (t <= 0 || t >= 1)
             return t;
         return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    case Ease::InBack:
+        return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack:
+        return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
     case Ease::InOutBack:
         return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
                         : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
@@ -65,17 +82,24 @@ float ease(Ease e, float t) {
             return t;
         return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
                         : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
-    case Ease::InBounce: return 1 - bounceOut(1 - t);
-    case Ease::OutBounce: return bounceOut(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - bounceOut(1 - 2 * t)) / 2 : (1 + bounceOut(2 * t - 1)) / 2;
-    case Ease::Punch: return t >= 1 ? 0 : std::sin(t * pi * 4) * (1 - t);
+    case Ease::InBounce:
+        return 1 - bounceOut(1 - t);
+    case Ease::OutBounce:
+        return bounceOut(t);
+    case Ease::InOutBounce:
+        return t < 0.5f ? (1 - bounceOut(1 - 2 * t)) / 2 : (1 + bounceOut(2 * t - 1)) / 2;
+    case Ease::Punch:
+        return t >= 1 ? 0 : std::sin(t * pi * 4) * (1 - t);
     case Ease::Spring:
-        return (std::sin(t * pi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) * (1 + 1.2f * (1 - t));
+        return (std::sin(t * pi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) *
+               (1 + 1.2f * (1 - t));
     }
     return t;
 }
 
-TweenData* TweenHandle::data() const { return owner_ ? owner_->find(id_) : nullptr; }
+TweenData* TweenHandle::data() const {
+    return owner_ ? owner_->find(id_) : nullptr;
+}
 
 TweenData* Tweens::find(TweenId id) const {
     for (auto& t : tweens_)
@@ -146,47 +170,54 @@ TweenHandle Tweens::value(float from, float to, float duration, std::function<vo
 
 TweenHandle Tweens::move(Object& o, Vec3 to, float duration) {
     auto start = std::make_shared<Vec3>();
-    return add(&o, duration, [&o, start] { *start = o.position(); },
-               [&o, start, to](float p) { o.setPosition(lerp(*start, to, p)); });
+    return add(
+        &o, duration, [&o, start] { *start = o.position(); },
+        [&o, start, to](float p) { o.setPosition(lerp(*start, to, p)); });
 }
 
 TweenHandle Tweens::moveLocal(Object& o, Vec3 to, float duration) {
     auto start = std::make_shared<Vec3>();
-    return add(&o, duration, [&o, start] { *start = o.localPosition(); },
-               [&o, start, to](float p) { o.setLocalPosition(lerp(*start, to, p)); });
+    return add(
+        &o, duration, [&o, start] { *start = o.localPosition(); },
+        [&o, start, to](float p) { o.setLocalPosition(lerp(*start, to, p)); });
 }
 
 TweenHandle Tweens::rotate(Object& o, Vec3 eulerTo, float duration) {
     auto start = std::make_shared<Vec3>();
     // Euler angles are interpolated so that turns of more than 180 degrees keep their direction.
-    return add(&o, duration, [&o, start] { *start = o.eulerAngles(); },
-               [&o, start, eulerTo](float p) { o.setEulerAngles(lerp(*start, eulerTo, p)); });
+    return add(
+        &o, duration, [&o, start] { *start = o.eulerAngles(); },
+        [&o, start, eulerTo](float p) { o.setEulerAngles(lerp(*start, eulerTo, p)); });
 }
 
 TweenHandle Tweens::rotateLocal(Object& o, Vec3 eulerTo, float duration) {
     auto start = std::make_shared<Vec3>();
-    return add(&o, duration, [&o, start] { *start = o.localEulerAngles(); },
-               [&o, start, eulerTo](float p) { o.setLocalEulerAngles(lerp(*start, eulerTo, p)); });
+    return add(
+        &o, duration, [&o, start] { *start = o.localEulerAngles(); },
+        [&o, start, eulerTo](float p) { o.setLocalEulerAngles(lerp(*start, eulerTo, p)); });
 }
 
 TweenHandle Tweens::rotateAround(Object& o, Vec3 axis, float degrees, float duration) {
     auto start = std::make_shared<Quat>();
-    return add(&o, duration, [&o, start] { *start = o.localRotation(); },
-               [&o, start, axis, degrees](float p) {
-                   o.setLocalRotation(Quat::axisAngle(axis, degrees * p) * *start);
-               });
+    return add(
+        &o, duration, [&o, start] { *start = o.localRotation(); },
+        [&o, start, axis, degrees](float p) {
+            o.setLocalRotation(Quat::axisAngle(axis, degrees * p) * *start);
+        });
 }
 
 TweenHandle Tweens::scale(Object& o, Vec3 to, float duration) {
     auto start = std::make_shared<Vec3>();
-    return add(&o, duration, [&o, start] { *start = o.localScale(); },
-               [&o, start, to](float p) { o.setLocalScale(lerp(*start, to, p)); });
+    return add(
+        &o, duration, [&o, start] { *start = o.localScale(); },
+        [&o, start, to](float p) { o.setLocalScale(lerp(*start, to, p)); });
 }
 
 TweenHandle Tweens::alpha(AlphaTarget& target, Object* owner, float to, float duration) {
     auto start = std::make_shared<float>();
-    return add(owner, duration, [&target, start] { *start = target.alpha(); },
-               [&target, start, to](float p) { target.setAlpha(lerp(*start, to, p)); });
+    return add(
+        owner, duration, [&target, start] { *start = target.alpha(); },
+        [&target, start, to](float p) { target.setAlpha(lerp(*start, to, p)); });
 }
 
 TweenHandle Tweens::fade(Object& o, float to, float duration) {
@@ -286,7 +317,8 @@ void Tweens::update(float deltaTime, float unscaledDeltaTime) {
         if (!t.done)
             step(t, t.ignoreTimeScale ? unscaledDeltaTime : deltaTime);
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->done; }), tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->done; }),
+                  tweens_.end());
 }
 
 } // namespace zb

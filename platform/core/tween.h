@@ -13,9 +13,33 @@ namespace zb {
 class Object;
 
 enum class Ease {
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InOutQuart,
-    InSine, OutSine, InOutSine, InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack, InElastic, OutElastic,
-    InOutElastic, InBounce, OutBounce, InOutBounce, Punch, Spring
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+    Punch,
+    Spring
 };
 float ease(Ease e, float t);
 
@@ -43,9 +67,9 @@ struct TweenData {
     bool done = false;
     bool started = false;
     bool isValue = false;
-    std::function<void(float)> apply;        // eased progress 0..1 to the target
-    std::function<void()> begin;             // reads the start values when the delay is over
-    std::function<void(float)> onUpdate;     // eased progress
+    std::function<void(float)> apply;    // eased progress 0..1 to the target
+    std::function<void()> begin;         // reads the start values when the delay is over
+    std::function<void(float)> onUpdate; // eased progress
     std::function<void()> onComplete;
     float from = 0, to = 0;
 };
@@ -100,7 +124,8 @@ public:
     TweenData* find(TweenId id) const;
 
 private:
-    TweenHandle add(Object* target, float duration, std::function<void()> begin, std::function<void(float)> apply);
+    TweenHandle add(Object* target, float duration, std::function<void()> begin,
+                    std::function<void(float)> apply);
     void step(TweenData& t, float dt);
     std::vector<std::unique_ptr<TweenData>> tweens_;
     TweenId nextId_ = 1;

@@ -182,7 +182,8 @@ struct Listener : Component {
     std::vector<std::string> got;
     void awake() override {
         handleMessage("Ping", [this] { got.push_back("ping"); });
-        handleMessage("Set", [this](const std::any& a) { got.push_back(std::to_string(std::any_cast<int>(a))); });
+        handleMessage("Set",
+                      [this](const std::any& a) { got.push_back(std::to_string(std::any_cast<int>(a))); });
     }
 };
 } // namespace
@@ -214,4 +215,20 @@ TEST_F(LifecycleTest, FindByNameAndTagSkipInactiveObjects) {
     Engine::setLayerName(11, "CueBallFirst");
     EXPECT_EQ(Engine::nameToLayer("CueBallFirst"), 11);
     EXPECT_EQ(Engine::layerToName(11), "CueBallFirst");
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObjectAndItsOtherComponents) {
+    auto& o = engine.createObject("o");
+    auto& a = o.addComponent<Recorder>("a");
+    o.addComponent<Recorder>("b");
+    engine.frame(0.005f);
+    journal.clear();
+    engine.destroy(a);
+    engine.frame(0.005f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late", "a.disable",
+                                                 "a.destroy"}));
+    ASSERT_EQ(o.components().size(), 1u);
+    journal.clear();
+    engine.frame(0.005f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.update", "b.late"}));
 }

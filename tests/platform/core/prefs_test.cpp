@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 struct PrefsTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("zb-prefs-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("zb-prefs-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string file;
     void SetUp() override {
         fs::remove_all(dir);
@@ -62,7 +63,8 @@ TEST_F(PrefsTest, AKilledWriterNeverLeavesHalfAFile) {
     int status = 0;
     ::waitpid(child, &status, 0);
     int errors = 0;
-    int sink = log::addSink([&](log::Level level, std::string_view) { errors += level == log::Level::Error; });
+    int sink =
+        log::addSink([&](log::Level level, std::string_view) { errors += level == log::Level::Error; });
     Prefs p(file);
     log::removeSink(sink);
     EXPECT_EQ(errors, 0);
@@ -71,12 +73,11 @@ TEST_F(PrefsTest, AKilledWriterNeverLeavesHalfAFile) {
 }
 
 TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideAndReportedOnce) {
-    {
-        std::ofstream(file) << "{\"values\": {\"username\": {\"type\": \"str";
-    }
+    { std::ofstream(file) << "{\"values\": {\"username\": {\"type\": \"str"; }
     int errors = 0;
     log::setQuiet(true);
-    int sink = log::addSink([&](log::Level level, std::string_view) { errors += level == log::Level::Error; });
+    int sink =
+        log::addSink([&](log::Level level, std::string_view) { errors += level == log::Level::Error; });
     Prefs p(file);
     EXPECT_FALSE(p.hasKey("username"));
     p.setInt("zb_tune", 1);

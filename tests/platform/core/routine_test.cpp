@@ -100,7 +100,8 @@ TEST_F(RoutineTest, WaitUntilAndAwaitAnotherRoutine) {
     EXPECT_EQ(log, (std::vector<std::string>{"child begins"}));
     gate = true;
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"child begins", "child ends", "parent goes on", "end of frame"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child begins", "child ends", "parent goes on", "end of frame"}));
     EXPECT_EQ(engine.routines().count(), 0u);
 }
 

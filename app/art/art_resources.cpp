@@ -1,0 +1,96 @@
+#include "app/art/art_resources.h"
+
+#include "app/art/art_catalog.h"
+#include "app/art/png.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/render/resources.h"
+
+#include <filesystem>
+#include <string_view>
+
+#ifndef ZEMBRO_ART_HASH
+#define ZEMBRO_ART_HASH "dev"
+#endif
+
+namespace zb::art {
+
+namespace {
+
+const char* const kFolders[] = {"Cards_Image/", "Cards_Back/", "Balls/", "Tables/", "Cues/",
+                                "Avatars/",     "Icons/",      "Fouls/", "Badges/", "UI/"};
+
+std::optional<Picture> fromCache(const std::string& file) {
+    std::string bytes;
+    if (!paths::readFile(file, bytes))
+        return std::nullopt;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!decodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), w, h, rgba))
+        return std::nullopt;
+    return Picture(w, h, std::move(rgba));
+}
+
+PictureProvider provider(std::string cacheFolder) {
+    return [cacheFolder](std::string_view path) -> std::optional<Picture> {
+        // Paths are our own names, but they come from callers: only plain names reach the file system.
+        bool safe = path.find("..") == std::string_view::npos && path.find('\\') == std::string_view::npos;
+        std::string file =
+            cacheFolder.empty() || !safe ? std::string() : cacheFolder + "/" + std::string(path) + ".png";
+        if (!file.empty())
+            if (auto cached = fromCache(file))
+                return cached;
+        auto drawn = drawArt(path);
+        if (!drawn)
+            return std::nullopt;
+        Picture picture = toPicture(*drawn);
+        if (!file.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+            auto png = encodePng(picture.width, picture.height, picture.pixels);
+            if (ec || png.empty() || !paths::writeFileAtomically(file, std::string(png.begin(), png.end())))
+                log::info("art: cannot keep " + std::string(path) + " in the disk cache");
+        }
+        return picture;
+    };
+}
+
+// Pictures drawn by older versions of the art code are never read again: drop their folders.
+void pruneOldCaches(const std::string& keep) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(paths::cacheDir(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_directory(ec) && name.starts_with("art-") && entry.path().string() != keep)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
+} // namespace
+
+const std::string& artVersion() {
+    static const std::string version = ZEMBRO_ART_HASH;
+    return version;
+}
+
+Picture toPicture(const Pixmap& pixmap) {
+    return Picture(pixmap.width(), pixmap.height(), pixmap.toRgba8());
+}
+
+void registerArt(const ArtOptions& options) {
+    std::string folder;
+    if (options.diskCache) {
+        folder =
+            options.cacheFolder.empty() ? paths::cacheDir() + "/art-" + artVersion() : options.cacheFolder;
+        if (options.cacheFolder.empty())
+            pruneOldCaches(folder);
+    }
+    for (const char* prefix : kFolders)
+        Resources::registerProvider(prefix, provider(folder));
+}
+
+void unregisterArt() {
+    for (const char* prefix : kFolders)
+        Resources::removeProvider(prefix);
+}
+
+} // namespace zb::art

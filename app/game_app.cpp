@@ -1,0 +1,112 @@
+#include "app/game_app.h"
+
+#include "app/art/art_resources.h"
+#include "app/card_sounds.h"
+#include "app/input_script.h"
+#include "app/physics_pointer_hits.h"
+#include "app/scene_list.h"
+#include "audio/sound_controller.h"
+#include "audio/sound_object.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/random.h"
+#include "platform/core/settings.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/realtime_runner.h"
+#include "platform/render/render_system.h"
+
+#include <cstdlib>
+
+namespace zb::app {
+namespace {
+
+RenderOptions renderOptions(const AppOptions& o) {
+    RenderOptions r;
+    r.backend = o.headless    ? RenderBackend::Headless
+                : o.offscreen ? RenderBackend::Offscreen
+                              : RenderBackend::Window;
+    r.width = o.width;
+    r.height = o.height;
+    r.software = o.software;
+    r.clearColor = Color::rgba8(12, 18, 28);
+    return r;
+}
+
+std::string firstScene(const AppOptions& o) {
+    if (o.gallery)
+        return kGalleryScene;
+    if (o.cardsDemo)
+        return kCardsDemoScene;
+    if (!o.firstScene.empty())
+        return o.firstScene;
+    return Settings::shared().get("start_scene", "3.Solo");
+}
+
+} // namespace
+
+int runGame(const AppOptions& options) {
+    log::setFile(paths::stateDir() + "/zembro.log");
+    log::info("Zembro starting");
+    if (options.seed)
+        random::seed(*options.seed);
+    Settings::shared().set("test_mode", options.testMode ? "1" : "0");
+
+    Engine engine;
+    RenderSystem render(renderOptions(options));
+    InputSystem input(&render);
+    PhysicsWorld physics;
+    PhysicsPointerHits worldHits(physics);
+    input.addHitTester(worldHits, 0);
+    // Window events first, then the input they produce, then physics.
+    engine.addSystem(render);
+    engine.addSystem(input);
+    engine.addSystem(physics);
+
+    AudioSystem audio(engine);
+    // The sound component outlives every scene; the card sounds reach it through a bridge beside it.
+    SoundController& sound = createSoundObject(engine);
+    sound.object().addComponent<CardSoundsBridge>();
+
+    art::registerArt();
+    registerScenes(engine);
+
+    std::string scene = firstScene(options);
+    if (!engine.loadScene(scene)) {
+        log::error("No scene named '" + scene + "'");
+        return 1;
+    }
+
+    if (!options.scriptPath.empty()) {
+        std::string text;
+        if (!paths::readFile(options.scriptPath, text)) {
+            log::error("Cannot read the input script " + options.scriptPath);
+            return 1;
+        }
+        std::vector<std::string> errors;
+        auto commands = parseInputScript(text, errors);
+        for (auto& e : errors)
+            log::error("input script: " + e);
+        auto& runner = engine.createObject("InputScript");
+        engine.dontDestroyOnLoad(runner);
+        runner.addComponent<InputScript>(std::move(commands), input, [&](const std::string& path) {
+            return render.saveScreenshot(engine, path);
+        });
+    }
+
+    RealtimeRunner runner(engine, &render);
+    if (options.runSeconds > 0)
+        runner.runFor(options.runSeconds);
+    else
+        runner.run();
+    if (!options.screenshotPath.empty()) {
+        bool ok = render.saveScreenshot(engine, options.screenshotPath);
+        log::info(std::string(ok ? "Screenshot written: " : "Screenshot failed: ") + options.screenshotPath);
+    }
+    log::info("Zembro ends after " + std::to_string(runner.frames()) + " frames");
+    return 0;
+}
+
+} // namespace zb::app

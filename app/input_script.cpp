@@ -1,0 +1,179 @@
+#include "app/input_script.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+
+#include <map>
+#include <sstream>
+
+namespace zb::app {
+namespace {
+const std::map<std::string, int>& arity() {
+    static const std::map<std::string, int> a = {
+        {"wait", 1},   {"frames", 1}, {"move", 2},        {"down", 2}, {"up", 2},
+        {"click", 2},  {"movew", 2},  {"downw", 2},       {"upw", 2},  {"clickw", 2},
+        {"drag", 5},   {"dragw", 5},  {"wheel", 1},       {"key", -1}, {"clicko", -1},
+        {"downo", -1}, {"upo", -1},   {"screenshot", -1}, {"log", -1}, {"quit", 0}};
+    return a;
+}
+
+Key keyByName(const std::string& name) {
+    static const std::map<std::string, Key> keys = [] {
+        std::map<std::string, Key> k = {
+            {"Escape", Key::Escape}, {"Return", Key::Return}, {"Space", Key::Space},
+            {"Left", Key::Left},     {"Right", Key::Right},   {"Up", Key::Up},
+            {"Down", Key::Down},     {"Tab", Key::Tab},       {"Backspace", Key::Backspace}};
+        for (int i = 0; i < 26; ++i)
+            k[std::string(1, char('A' + i))] = Key(int(Key::A) + i);
+        for (int i = 0; i < 12; ++i)
+            k["F" + std::to_string(i + 1)] = Key(int(Key::F1) + i);
+        return k;
+    }();
+    auto it = keys.find(name);
+    return it == keys.end() ? Key::Unknown : it->second;
+}
+} // namespace
+
+std::vector<ScriptCommand> parseInputScript(const std::string& text, std::vector<std::string>& errors) {
+    std::vector<ScriptCommand> out;
+    std::istringstream in(text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        std::istringstream words(line);
+        ScriptCommand c;
+        c.line = n;
+        if (!(words >> c.verb) || c.verb[0] == '#')
+            continue;
+        auto it = arity().find(c.verb);
+        if (it == arity().end()) {
+            errors.push_back("line " + std::to_string(n) + ": unknown command '" + c.verb + "'");
+            continue;
+        }
+        if (it->second < 0) {
+            std::getline(words >> std::ws, c.text);
+            if (c.text.empty()) {
+                errors.push_back("line " + std::to_string(n) + ": '" + c.verb + "' needs a value");
+                continue;
+            }
+        } else {
+            float v;
+            while (words >> v)
+                c.numbers.push_back(v);
+            if (int(c.numbers.size()) != it->second || !words.eof()) {
+                errors.push_back("line " + std::to_string(n) + ": '" + c.verb + "' needs " +
+                                 std::to_string(it->second) + " numbers");
+                continue;
+            }
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+InputScript::InputScript(std::vector<ScriptCommand> commands, InputSystem& input, Screenshot screenshot)
+    : commands_(std::move(commands)), input_(&input), screenshot_(std::move(screenshot)) {}
+
+void InputScript::start() {
+    startRoutine(play(), "InputScript");
+}
+
+Vec2 InputScript::objectScreenPoint(const Object& o) const {
+    if (auto* rt = o.getComponent<RectTransform>())
+        return rt->screenRect().center();
+    if (Camera* cam = Camera::main(engine()))
+        return cam->worldToScreenPoint(o.position()).xy();
+    return o.position().xy();
+}
+
+Routine InputScript::play() {
+    auto toScreen = [this](float x, float y) {
+        if (Camera* cam = Camera::main(engine()))
+            return cam->worldToScreenPoint({x, y, 0}).xy();
+        return Vec2{x, y};
+    };
+    for (const ScriptCommand& c : commands_) {
+        const auto& v = c.numbers;
+        bool world = c.verb.size() > 1 && c.verb.back() == 'w' && c.verb != "wait";
+        auto at = [&](std::size_t i) { return world ? toScreen(v[i], v[i + 1]) : Vec2{v[i], v[i + 1]}; };
+        if (c.verb == "wait") {
+            co_await realSeconds(v[0]);
+        } else if (c.verb == "frames") {
+            for (int i = 0; i < int(v[0]); ++i)
+                co_await nextFrame();
+        } else if (c.verb == "move" || c.verb == "movew") {
+            input_->injectMouseMove(at(0));
+            co_await nextFrame();
+        } else if (c.verb == "down" || c.verb == "downw") {
+            input_->injectMouseMove(at(0));
+            input_->injectMouseDown(at(0));
+            co_await nextFrame();
+        } else if (c.verb == "up" || c.verb == "upw") {
+            input_->injectMouseMove(at(0));
+            input_->injectMouseUp(at(0));
+            co_await nextFrame();
+        } else if (c.verb == "click" || c.verb == "clickw") {
+            input_->injectMouseMove(at(0));
+            co_await nextFrame();
+            input_->injectClick(at(0));
+            co_await nextFrame();
+            co_await nextFrame();
+        } else if (c.verb == "drag" || c.verb == "dragw") {
+            Vec2 from = at(0), to = at(2);
+            input_->injectMouseMove(from);
+            input_->injectMouseDown(from);
+            co_await nextFrame();
+            double begin = engine().time().realTime, length = std::max(0.05f, v[4]);
+            for (;;) {
+                co_await nextFrame();
+                float t = float(std::min(1.0, (engine().time().realTime - begin) / length));
+                input_->injectMouseMove(lerp(from, to, t));
+                if (t >= 1)
+                    break;
+            }
+            co_await nextFrame();
+            input_->injectMouseUp(to);
+            co_await nextFrame();
+        } else if (c.verb == "clicko" || c.verb == "downo" || c.verb == "upo") {
+            Object* target = engine().find(c.text);
+            if (!target) {
+                log::error("script line " + std::to_string(c.line) + ": no active object named " + c.text);
+                continue;
+            }
+            Vec2 p = objectScreenPoint(*target);
+            input_->injectMouseMove(p);
+            co_await nextFrame();
+            if (c.verb == "clicko")
+                input_->injectClick(p);
+            else if (c.verb == "downo")
+                input_->injectMouseDown(p);
+            else
+                input_->injectMouseUp(p);
+            co_await nextFrame();
+            co_await nextFrame();
+        } else if (c.verb == "wheel") {
+            input_->injectWheel({0, v[0]});
+            co_await nextFrame();
+        } else if (c.verb == "key") {
+            Key k = keyByName(c.text);
+            if (k == Key::Unknown)
+                log::error("script line " + std::to_string(c.line) + ": unknown key " + c.text);
+            else
+                input_->injectKeyPress(k);
+            co_await nextFrame();
+        } else if (c.verb == "screenshot") {
+            co_await nextFrame();
+            bool ok = screenshot_ && screenshot_(c.text);
+            log::info(std::string(ok ? "Screenshot written: " : "Screenshot failed: ") + c.text);
+        } else if (c.verb == "log") {
+            log::info("script: " + c.text);
+        } else if (c.verb == "quit") {
+            engine().quit();
+        }
+    }
+    finished_ = true;
+}
+
+} // namespace zb::app

@@ -1,0 +1,57 @@
+#pragma once
+// Replays a script of input for end-to-end runs of the real binary. One command a line:
+//   wait SECONDS            frames keep running meanwhile
+//   frames N                wait N frames
+//   move X Y | down X Y | up X Y | click X Y     mouse in screen pixels, origin lower-left, y up
+//   movew X Y | downw X Y | upw X Y | clickw X Y the same at a world point seen by the main camera
+//   drag X1 Y1 X2 Y2 SECONDS | dragw ...         press, move in steps over SECONDS, release
+//   clicko NAME | downo NAME | upo NAME         at the centre of the active object of that name
+//   wheel N                 mouse-wheel notches
+//   key NAME                press and release a key (F11, Escape, Left, Right, Space, Return, A..Z)
+//   screenshot PATH         write a PNG of the next drawn frame
+//   log TEXT                write TEXT to the log (marks in the output)
+//   quit
+// Lines starting with '#' are comments. A bad line is reported and skipped.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zb {
+class InputSystem;
+class Object;
+} // namespace zb
+
+namespace zb::app {
+
+struct ScriptCommand {
+    std::string verb;
+    std::vector<float> numbers;
+    std::string text;
+    int line = 0;
+};
+
+// Parses a script; bad lines are returned in `errors` and left out.
+std::vector<ScriptCommand> parseInputScript(const std::string& text, std::vector<std::string>& errors);
+
+class InputScript : public Component {
+public:
+    using Screenshot = std::function<bool(const std::string& path)>;
+    InputScript(std::vector<ScriptCommand> commands, InputSystem& input, Screenshot screenshot);
+    bool finished() const { return finished_; }
+
+protected:
+    void start() override;
+
+private:
+    Routine play();
+    Vec2 objectScreenPoint(const Object& o) const;
+    std::vector<ScriptCommand> commands_;
+    InputSystem* input_;
+    Screenshot screenshot_;
+    bool finished_ = false;
+};
+
+} // namespace zb::app

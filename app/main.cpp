@@ -1,0 +1,18 @@
+#include "app/app_options.h"
+#include "app/game_app.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    zb::app::AppOptions options = zb::app::parseOptions(args);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "zembro: %s\n%s", options.error.c_str(), zb::app::usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", zb::app::usage().c_str());
+        return 0;
+    }
+    return zb::app::runGame(options);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What the three button sound components share: on creation they hook a click handler onto the button on
+// their object (once: an earlier hook is removed first); a click plays `clickSound` when set, else the
+// sound master's clip for that kind of button, as a one-shot with no delay.
+#include "platform/audio/audio_clip.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_event.h"
+
+class SoundMaster;
+
+class ButtonSoundBase : public zb::Component {
+public:
+    ButtonSoundBase() = default;
+    // A copy hooks onto its own button when it wakes.
+    ButtonSoundBase(const ButtonSoundBase& other) : zb::Component(other), clickSound(other.clickSound) {}
+
+    // Optional clip of this button.
+    zb::AudioClipPtr clickSound;
+
+    // The click handler.
+    void OnClick();
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+    // The sound master's clip played when `clickSound` is not set.
+    virtual zb::AudioClipPtr defaultClip(const SoundMaster& master) const = 0;
+
+private:
+    zb::UiEvent<>::ListenerId listener_ = 0;
+};

@@ -1,0 +1,105 @@
+#include "audio/clips/sound_clips.h"
+
+#include "audio/clips/clip_makers.h"
+#include "audio/sound_controller.h"
+
+#include <future>
+
+using namespace clipsynth;
+
+SoundClips SoundClips::make() {
+    SoundClips c;
+    // The two loops are most of the work: each gets a core of its own while the effects are made here.
+    auto music = std::async(std::launch::async, makeMusic);
+    auto tune = std::async(std::launch::async, makeTune);
+    c.buttonClick = makeButtonClick();
+    c.openWindow = makeOpenWindow();
+    c.closeWindow = makeCloseWindow();
+    c.ballRack = makeBallRack();
+    c.cardsAllShuffel = makeCardsAllShuffle();
+    c.cardSingleShuffel = makeCardSingleShuffle();
+    c.cardShowDropNo = makeCardDrop();
+    c.jokerPraise = makeJokerPraise();
+    c.countingCoins = makeCountingCoins();
+    c.refreeWhistel = makeWhistle();
+    c.handClapping = makeHandClapping();
+    c.coinTransfer = makeCoinTransfer();
+    c.coinBigWin = makeCoinBigWin();
+    c.ohhFail = makeFail();
+    c.timeticktick = makeTick();
+    c.impact = makeImpact();
+    c.fail_turn = makeFailTurn();
+    c.matchfound = makeMatchFound();
+    c.collectCoins = makeCollectCoins();
+    c.matchmaking = makeMatchmaking();
+    c.ballClick = makeBallClick();
+    c.pocketDrop = makePocketDrop();
+    c.cushionKnock = makeCushionKnock();
+    c.netRolling = makeNetRolling();
+    c.cueStrike = makeCueStrike();
+    c.music = music.get();
+    c.tune = tune.get();
+    return c;
+}
+
+const SoundClips& SoundClips::shared() {
+    static const SoundClips clips = make();
+    return clips;
+}
+
+void SoundClips::assignTo(SoundController& s) const {
+    s.music = music;
+    s.tune = tune;
+    s.buttonClick = buttonClick;
+    s.openWindow = openWindow;
+    s.closeWindow = closeWindow;
+    s.ballRack = ballRack;
+    s.cardsAllShuffel = cardsAllShuffel;
+    s.cardSingleShuffel = cardSingleShuffel;
+    s.cardShowDropNo = cardShowDropNo;
+    s.jokerPraise = jokerPraise;
+    s.countingCoins = countingCoins;
+    s.refreeWhistel = refreeWhistel;
+    s.handClapping = handClapping;
+    s.coinTransfer = coinTransfer;
+    s.coinBigWin = coinBigWin;
+    s.ohhFail = ohhFail;
+    s.timeticktick = timeticktick;
+    s.impact = impact;
+    s.fail_turn = fail_turn;
+    s.matchfound = matchfound;
+    s.collectCoins = collectCoins;
+    s.matchmaking = matchmaking;
+}
+
+std::vector<std::pair<std::string, zb::AudioClipPtr>> SoundClips::all() const {
+    return {
+        {"music", music},
+        {"tune", tune},
+        {"buttonClick", buttonClick},
+        {"openWindow", openWindow},
+        {"closeWindow", closeWindow},
+        {"ballRack", ballRack},
+        {"cardsAllShuffel", cardsAllShuffel},
+        {"cardSingleShuffel", cardSingleShuffel},
+        {"cardShowDropNo", cardShowDropNo},
+        {"jokerPraise", jokerPraise},
+        {"countingCoins", countingCoins},
+        {"refreeWhistel", refreeWhistel},
+        {"handClapping", handClapping},
+        {"coinTransfer", coinTransfer},
+        {"coinBigWin", coinBigWin},
+        {"ohhFail", ohhFail},
+        {"timeticktick", timeticktick},
+        {"impact", impact},
+        {"fail_turn", fail_turn},
+        {"matchfound", matchfound},
+        {"collectCoins", collectCoins},
+        {"matchmaking", matchmaking},
+        {"ballClick", ballClick},
+        {"pocketDrop", pocketDrop},
+        {"cushionKnock", cushionKnock},
+        {"netRolling", netRolling},
+        {"cueStrike", cueStrike},
+    };
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Every sound of the game, synthesized by our own code (there are no sound files). Made once per process
+// on first use: the effects take a few milliseconds, the two background loops most of the time.
+#include "platform/audio/audio_clip.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class SoundController;
+
+struct SoundClips {
+    // Interface (SoundMaster).
+    zb::AudioClipPtr music, tune, buttonClick, openWindow, closeWindow;
+    // Game effects (SoundController).
+    zb::AudioClipPtr ballRack, cardsAllShuffel, cardSingleShuffel, cardShowDropNo, jokerPraise, countingCoins,
+        refreeWhistel, handClapping, coinTransfer, coinBigWin, ohhFail, timeticktick, impact, fail_turn,
+        matchfound, collectCoins, matchmaking;
+    // For the balls' own sources: [0] ball on ball, [1] pocket drop, [2] cushion knock, [3] rolling in the
+    // net, and the cue ball's strike.
+    zb::AudioClipPtr ballClick, pocketDrop, cushionKnock, netRolling, cueStrike;
+
+    static SoundClips make();
+    // Made on first call and kept for the process.
+    static const SoundClips& shared();
+
+    // Puts the clips on a sound component (before it wakes, as a scene does).
+    void assignTo(SoundController& sound) const;
+    // Every clip with its field name, for checks and for writing them out.
+    std::vector<std::pair<std::string, zb::AudioClipPtr>> all() const;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Binds the master volume slider: once the sound master exists the slider shows its volume, and moving
+// the slider sets it.
+#include "platform/core/component.h"
+#include "platform/ui/ui_event.h"
+
+namespace zb {
+class Slider;
+}
+
+class VolumeController : public zb::Component {
+public:
+    zb::Slider* barSlider = nullptr;
+
+    // The slider's change action: the master volume becomes the slider's value.
+    void TweakVolume();
+
+protected:
+    void start() override;
+    void onDestroy() override;
+
+private:
+    zb::Routine showVolumeWhenReady();
+    zb::UiEvent<float>::ListenerId listener_ = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The back-end's coin-balance update as the game record needs it for a deferred prize. The back-end
+// component (FabManager's UpdateCoins) implements it and registers itself with GameManager::SetCoinUpdates.
+#include "game/gamstate.h"
+
+class CoinUpdates {
+public:
+    virtual ~CoinUpdates() = default;
+    // Adds `amount` to MyCoins (a result <= 0 becomes 0), sends the new balance and reports `state`
+    // with the coins-updated notification.
+    virtual void UpdateCoins(int amount, gamstate state) = 0;
+};

@@ -1,0 +1,65 @@
+#include "platform/render/realtime_runner.h"
+
+#include "platform/core/object.h"
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+namespace zb {
+
+RealtimeRunner::RealtimeRunner(Engine& engine, RenderSystem* render) : engine_(engine), render_(render) {}
+
+double RealtimeRunner::interval() const {
+    double display = render_ ? render_->refreshInterval() : 1.0 / 60;
+    if (maxHz_ > 0)
+        return std::max(display, 1.0 / double(maxHz_));
+    return display;
+}
+
+void RealtimeRunner::run() {
+    while (!engine_.quitRequested())
+        step(std::numeric_limits<double>::infinity());
+    // As Engine::run does when the game ends.
+    for (Object* o : engine_.allObjects())
+        for (const auto& c : o->components())
+            if (!c->isDestroyed())
+                c->onApplicationQuit();
+}
+
+std::uint64_t RealtimeRunner::runFor(double seconds) {
+    std::uint64_t before = frames_;
+    double end = clock_.now() + seconds;
+    while (!engine_.quitRequested() && clock_.now() < end)
+        if (!step(end))
+            break;
+    return frames_ - before;
+}
+
+bool RealtimeRunner::step(double endTime) {
+    double now = clock_.now();
+    double period = interval();
+    float dt = last_ < 0 ? float(period) : float(now - last_);
+    last_ = now;
+    engine_.frame(dt);
+    ++frames_;
+    if (engine_.quitRequested())
+        return false;
+    // Frames keep to the display's rhythm; a late frame does not make the next ones hurry.
+    nextDeadline_ = std::max(nextDeadline_ + period, now);
+    if (nextDeadline_ > now + period)
+        nextDeadline_ = now + period;
+    double wakeAt = std::min(nextDeadline_, endTime);
+    double wait = wakeAt - clock_.now();
+    if (wait > 0) {
+        if (render_)
+            render_->waitForEvents(wait);
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    return true;
+}
+
+} // namespace zb

@@ -1,0 +1,43 @@
+#include "platform/render/renderer.h"
+
+#include <atomic>
+
+namespace zb {
+namespace {
+
+// Stamps are unique across renderers, so a renderer replaced by another never looks unchanged.
+std::uint64_t nextStamp() {
+    static std::atomic<std::uint64_t> stamp{1};
+    return stamp.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other), sortingLayer_(other.sortingLayer_), sortingOrder_(other.sortingOrder_),
+      space_(other.space_), changeStamp_(nextStamp()) {}
+
+void Renderer::setSortingLayer(int layer) {
+    if (layer != sortingLayer_) {
+        sortingLayer_ = layer;
+        markChanged();
+    }
+}
+
+void Renderer::setSortingOrder(int order) {
+    if (order != sortingOrder_) {
+        sortingOrder_ = order;
+        markChanged();
+    }
+}
+
+void Renderer::setSpace(RenderSpace s) {
+    space_ = s;
+    markChanged();
+}
+
+void Renderer::markChanged() {
+    changeStamp_ = nextStamp();
+}
+
+} // namespace zb

@@ -1,0 +1,51 @@
+#include "tests/app/game_process.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+static std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args) {
+    GameRun run;
+    fs::path home = fs::temp_directory_path() / ("zembro-e2e-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    run.folder = home.string();
+    std::ofstream(home / "script.txt") << script;
+    std::string cmd = "cd " + quote(home.string()) +
+                      " && env XDG_CONFIG_HOME=" + quote((home / "config").string()) +
+                      " XDG_DATA_HOME=" + quote((home / "data").string()) +
+                      " XDG_STATE_HOME=" + quote((home / "state").string()) +
+                      " XDG_CACHE_HOME=" + quote((home / "cache").string()) + " SDL_AUDIODRIVER=dummy " +
+                      quote(ZEMBRO_BINARY) + " --script " + quote((home / "script.txt").string());
+    for (auto& a : args)
+        cmd += " " + quote(a);
+    cmd += " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p)
+        return run;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        run.output.append(buf.data(), n);
+    int status = ::pclose(p);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}

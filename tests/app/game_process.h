@@ -1,0 +1,15 @@
+#pragma once
+// Runs the real game executable with an input script, in folders of its own, and collects what it printed.
+#include <string>
+#include <vector>
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+    std::string folder; // the run's home: screenshots and the XDG folders live here
+    bool printed(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+// `script` is written to a file and passed with --script; `args` come after it.
+GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args);
+bool haveDisplay();

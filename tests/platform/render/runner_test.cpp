@@ -1,0 +1,85 @@
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/render/realtime_runner.h"
+#include "platform/render/recording_device.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_style.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace zb {
+namespace {
+
+class QuitAfter : public Component {
+public:
+    int frames = 0, quitCalls = 0, limit = 5;
+    void update() override {
+        if (++frames == limit)
+            engine().quit();
+    }
+    void onApplicationQuit() override { ++quitCalls; }
+};
+
+TEST(RunnerTest, RunsFramesInRealTimeUntilQuit) {
+    Engine engine;
+    auto& q = engine.createObject("q").addComponent<QuitAfter>();
+    RealtimeRunner runner(engine, nullptr);
+    runner.setMaxFrameRate(200);
+    runner.run();
+    EXPECT_EQ(q.frames, 5);
+    EXPECT_EQ(q.quitCalls, 1);
+    // Frames are paced, not spun: a tenth of a second at a 200 Hz cap is about 20 frames.
+    Engine other;
+    RealtimeRunner paced(other, nullptr);
+    paced.setMaxFrameRate(200);
+    std::uint64_t n = paced.runFor(0.1);
+    EXPECT_GE(n, 5u);
+    EXPECT_LE(n, 25u);
+}
+
+class Caption : public Renderer {
+public:
+    Caption() { setSpace(RenderSpace::Screen); }
+    void draw(Painter& p, const RenderView&) override { p.drawText("Play", {10, 10, 200, 40}, TextStyle{}); }
+};
+
+TEST(HeadlessTest, DrawsNothingButRecordsTexts) {
+    Engine engine;
+    RenderSystem render{RenderOptions{.backend = RenderBackend::Headless, .width = 800, .height = 600}};
+    engine.addSystem(render);
+    EXPECT_EQ(render.screenSize(), (Vec2{800, 600}));
+    EXPECT_EQ(render.rendererName(), "headless");
+    engine.createObject("caption").addComponent<Caption>();
+    engine.frame(0.016f);
+    auto& device = dynamic_cast<RecordingDevice&>(render.device());
+    EXPECT_TRUE(device.showsText("Play"));
+    EXPECT_FALSE(render.readPixels());
+    EXPECT_FALSE(render.saveScreenshot(engine, "/tmp/never.png"));
+    render.setScreenSize(1024, 768);
+    EXPECT_EQ(render.screenWidth(), 1024);
+}
+
+TEST(HeadlessTest, AWindowWithoutADisplayFallsBackToHeadless) {
+    const char* old = std::getenv("DISPLAY");
+    std::string saved = old ? old : "";
+    setenv("DISPLAY", ":987", 1); // no such display
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    log::setQuiet(true);
+    {
+        RenderSystem render{RenderOptions{.backend = RenderBackend::Window}};
+        EXPECT_EQ(render.backend(), RenderBackend::Headless);
+        EXPECT_EQ(render.screenWidth(), 1280);
+    }
+    log::setQuiet(false);
+    unsetenv("SDL_VIDEODRIVER");
+    if (old)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+} // namespace
+} // namespace zb

@@ -1,0 +1,126 @@
+// What the widgets put on the screen, read back from a software-rendered frame.
+#include "platform/render/render_system.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/rect_mask.h"
+#include "ui_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace zb::test {
+namespace {
+
+struct Pixels : ::testing::Test {
+    std::unique_ptr<RenderSystem> render;
+    UiHarness* h = nullptr;
+    std::unique_ptr<UiHarness> owner;
+    void SetUp() override {
+        owner = std::make_unique<UiHarness>();
+        h = owner.get();
+        render = std::make_unique<RenderSystem>(
+            RenderOptions{.backend = RenderBackend::Offscreen, .width = 1280, .height = 720});
+        if (render->backend() != RenderBackend::Offscreen)
+            GTEST_SKIP() << "no software renderer";
+        h->engine.addSystem(*render);
+    }
+    void TearDown() override {
+        if (render)
+            h->engine.removeSystem(*render);
+        owner.reset();
+    }
+    Picture frame() {
+        h->step();
+        render->drawNow(h->engine);
+        auto p = render->readPixels();
+        return p ? *p : Picture();
+    }
+    // Screen points are y up; picture rows run from the top.
+    static bool lit(const Picture& p, Vec2 screen) {
+        Color c = p.at(int(screen.x), p.height - 1 - int(screen.y));
+        return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+    }
+};
+
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    std::vector<Vec2> on, off; // offsets from the image's centre (200 x 200)
+};
+
+TEST_F(Pixels, FillAmountsShowTheRightPart) {
+    Image& img = ui::panel(*h->canvas, "Ring", Color::white());
+    UiHarness::place(img.object(), {640, 360}, {200, 200});
+    img.setType(ImageType::Filled);
+    std::vector<FillCase> cases = {
+        {"horizontal from the left, half", FillMethod::Horizontal, 0, true, 0.5f, {{-60, 0}}, {{60, 0}}},
+        {"horizontal from the right, a quarter",
+         FillMethod::Horizontal,
+         1,
+         true,
+         0.25f,
+         {{85, 0}},
+         {{0, 0}, {-60, 0}}},
+        {"vertical from the bottom", FillMethod::Vertical, 0, true, 0.3f, {{0, -80}}, {{0, 0}, {0, 60}}},
+        {"radial from the top, clockwise, a quarter",
+         FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
+         {{50, 50}},
+         {{-50, 50}, {50, -50}, {-50, -50}}},
+        {"radial from the top, anticlockwise, a quarter",
+         FillMethod::Radial360,
+         2,
+         false,
+         0.25f,
+         {{-50, 50}},
+         {{50, 50}, {50, -50}}},
+        {"radial from the bottom, clockwise, three quarters",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.75f,
+         {{-50, -50}, {-50, 50}, {50, 50}},
+         {{50, -50}}},
+        {"empty", FillMethod::Radial360, 0, true, 0.0f, {}, {{50, 50}, {-50, -50}}},
+    };
+    for (const FillCase& c : cases) {
+        img.setFillMethod(c.method);
+        img.setFillOrigin(c.origin);
+        img.setFillClockwise(c.clockwise);
+        img.setFillAmount(c.amount);
+        Picture p = frame();
+        ASSERT_FALSE(p.empty());
+        for (Vec2 o : c.on)
+            EXPECT_TRUE(lit(p, Vec2{640, 360} + o)) << c.name << " at " << o.x << "," << o.y;
+        for (Vec2 o : c.off)
+            EXPECT_FALSE(lit(p, Vec2{640, 360} + o)) << c.name << " at " << o.x << "," << o.y;
+    }
+    img.setFillAmount(3);
+    EXPECT_FLOAT_EQ(img.fillAmount(), 1);
+    img.setFillAmount(-1);
+    EXPECT_FLOAT_EQ(img.fillAmount(), 0);
+}
+
+TEST_F(Pixels, CanvasGroupAlphaAndMasksApply) {
+    Image& mask = ui::panel(*h->canvas, "Mask", Color(0, 0, 0, 0));
+    UiHarness::place(mask.object(), {640, 360}, {100, 100});
+    mask.object().addComponent<RectMask>();
+    Image& big = ui::panel(mask.object(), "Big", Color::white());
+    RectTransform::of(big.object()).place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    Picture p = frame();
+    EXPECT_TRUE(lit(p, {640, 360}));
+    EXPECT_FALSE(lit(p, {640 + 120, 360})) << "clipped to the mask";
+    auto& group = mask.object().addComponent<CanvasGroup>();
+    group.setAlpha(0.3f);
+    p = frame();
+    Color c = p.at(640, 360);
+    EXPECT_NEAR(c.r, 0.3f, 0.03f);
+}
+
+} // namespace
+} // namespace zb::test
