@@ -7,6 +7,9 @@
 #include "app/scene_list.h"
 #include "audio/sound_controller.h"
 #include "audio/sound_object.h"
+#include "game/game_manager.h"
+#include "online/fab_manager.h"
+#include "online/online_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,6 +17,7 @@
 #include "platform/core/random.h"
 #include "platform/core/settings.h"
 #include "platform/input/input_system.h"
+#include "platform/net/web_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/realtime_runner.h"
 #include "platform/render/render_system.h"
@@ -54,7 +58,17 @@ int runGame(const AppOptions& options) {
         random::seed(*options.seed);
     Settings::shared().set("test_mode", options.testMode ? "1" : "0");
 
+    // The back-end first: the embedded server takes a moment to start, the window meanwhile opens.
+    online::OnlineBackend backend;
+    if (options.embeddedBackend) {
+        std::string why;
+        if (!backend.begin(why))
+            log::error("The local back-end did not start (" + why + "); playing offline");
+    }
+    GameManager::SetCoinUpdates(&FabManager::processCoinUpdates());
+
     Engine engine;
+    WebSystem web;
     RenderSystem render(renderOptions(options));
     InputSystem input(&render);
     PhysicsWorld physics;
@@ -64,6 +78,7 @@ int runGame(const AppOptions& options) {
     engine.addSystem(render);
     engine.addSystem(input);
     engine.addSystem(physics);
+    engine.addSystem(web);
 
     AudioSystem audio(engine);
     // The sound component outlives every scene; the card sounds reach it through a bridge beside it.
@@ -106,6 +121,9 @@ int runGame(const AppOptions& options) {
         log::info(std::string(ok ? "Screenshot written: " : "Screenshot failed: ") + options.screenshotPath);
     }
     log::info("Zembro ends after " + std::to_string(runner.frames()) + " frames");
+    GameManager::SetCoinUpdates(nullptr);
+    engine.shutdown();
+    backend.end();
     return 0;
 }
 

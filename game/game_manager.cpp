@@ -34,6 +34,12 @@ void GameManager::PurchaseCoinDepts(std::int32_t coinamount, zb::Component* /*co
         zb::log::error("PurchaseCoinDepts: no back-end coin update, prize kept for later");
         return;
     }
-    gCoinUpdates->UpdateCoins(coinamount, gamstate::ready);
-    zb::Prefs::shared().deleteKey(kWinDepts);
+    // The debt goes only once the back-end kept the new balance; a refused write leaves it for the next
+    // start.
+    gCoinUpdates->UpdateCoins(coinamount, gamstate::ready, [](bool kept) {
+        if (kept)
+            zb::Prefs::shared().deleteKey(kWinDepts);
+        else
+            zb::log::error("PurchaseCoinDepts: the back-end refused the prize, kept for later");
+    });
 }

@@ -30,6 +30,14 @@ Engine::Engine() : scheduler_(time_), previous_(gCurrent) {
 }
 
 Engine::~Engine() {
+    // Facilities made after the engine are gone by now: leave them out.
+    systems_.clear();
+    shutdown();
+    if (gCurrent == this)
+        gCurrent = previous_;
+}
+
+void Engine::shutdown() {
     // Everything ends: disable, then destroy, then free, so components can still reach their peers.
     for (auto* c : components_)
         if (!c->destroyed_)
@@ -40,12 +48,22 @@ Engine::~Engine() {
             if (c->awoken_)
                 c->onDestroy();
         }
+    for (auto* c : components_)
+        for (auto* s : systems_)
+            s->componentDestroyed(*c);
+    for (auto& o : objects_) {
+        tweens_.objectDestroyed(*o);
+        for (auto* s : systems_)
+            s->objectDestroyed(*o);
+    }
     scheduler_.clear();
     tweens_.cancelAll();
+    delayed_.clear();
+    toStart_.clear();
+    toDestroy_.clear();
+    componentsToDestroy_.clear();
     components_.clear();
     objects_.clear();
-    if (gCurrent == this)
-        gCurrent = previous_;
 }
 
 Engine* Engine::current() {

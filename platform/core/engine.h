@@ -104,6 +104,10 @@ public:
     void requestRedraw() { redrawRequested_ = true; }
     bool takeRedrawRequest();
 
+    // Destroys every object now (onDisable, then onDestroy for all); the app calls it before its facilities
+    // go, so components can still reach them while they end. The destructor does the same.
+    void shutdown();
+
     // Facilities.
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);

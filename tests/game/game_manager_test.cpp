@@ -26,9 +26,13 @@ struct GameManagerTest : ::testing::Test {
 
 struct RecordingCoins : CoinUpdates {
     std::vector<std::pair<int, gamstate>> calls;
-    void UpdateCoins(int amount, gamstate state) override {
-        GameManager::Instance().MyCoins += amount;
+    bool refuse = false;
+    void UpdateCoins(int amount, gamstate state, std::function<void(bool)> kept) override {
         calls.emplace_back(amount, state);
+        if (!refuse)
+            GameManager::Instance().MyCoins += amount;
+        if (kept)
+            kept(!refuse);
     }
 };
 
@@ -107,7 +111,7 @@ TEST(StaticStringTest, BucketNameIsASetting) {
     EXPECT_EQ(StaticString::AWS_S3_BucketName(), "my-bucket");
 }
 
-TEST_F(GameManagerTest, DeferredPrizeIsSentTaggedReadyAndTheDebtDeletedAtOnce) {
+TEST_F(GameManagerTest, DeferredPrizeIsSentTaggedReadyAndTheDebtDeletedOnceKept) {
     RecordingCoins coins;
     GameManager::SetCoinUpdates(&coins);
     GameManager::Instance().MyCoins = 100;
@@ -118,6 +122,16 @@ TEST_F(GameManagerTest, DeferredPrizeIsSentTaggedReadyAndTheDebtDeletedAtOnce) {
     EXPECT_EQ(coins.calls[0].second, gamstate::ready);
     EXPECT_EQ(GameManager::Instance().MyCoins, 900);
     EXPECT_FALSE(zb::Prefs::shared().hasKey("WinDepts"));
+}
+
+TEST_F(GameManagerTest, DeferredPrizeRefusedByTheBackEndIsKeptForLater) {
+    RecordingCoins coins;
+    coins.refuse = true;
+    GameManager::SetCoinUpdates(&coins);
+    zb::Prefs::shared().setInt("WinDepts", 800);
+    GameManager::Instance().PurchaseCoinDepts(800);
+    ASSERT_EQ(coins.calls.size(), 1u);
+    EXPECT_EQ(zb::Prefs::shared().getInt("WinDepts"), 800);
 }
 
 TEST_F(GameManagerTest, DeferredPrizeWithoutABackEndIsKeptForLater) {

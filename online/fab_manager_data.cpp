@@ -1,0 +1,238 @@
+// FabManager's player-data operations.
+#include "game/game_manager.h"
+#include "online/fab_manager.h"
+#include "online/profile_keys.h"
+#include "online/user_data_text.h"
+#include "online/user_data_writes.h"
+#include "platform/core/log.h"
+#include "platform/net/playfab_client.h"
+
+#include <limits>
+
+using zb::online::BackedFields;
+using zb::online::PendingWrite;
+using zb::online::UserDataWrites;
+using zb::playfab::PlayFabError;
+using zb::playfab::UserDataPermission;
+namespace text = zb::userdata;
+
+namespace {
+
+using Data = std::map<std::string, std::string>;
+
+// balance + amount, kept inside the int32 range; a result <= 0 becomes 0.
+std::int32_t addFloored(std::int32_t balance, std::int64_t amount) {
+    std::int64_t sum = std::int64_t(balance) + amount;
+    sum = std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max());
+    return sum <= 0 ? 0 : std::int32_t(sum);
+}
+
+std::int32_t addUnfloored(std::int32_t balance, std::int64_t amount) {
+    std::int64_t sum = std::int64_t(balance) + amount;
+    sum = std::max<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min());
+    sum = std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max());
+    return std::int32_t(sum);
+}
+
+PendingWrite coinsWrite(std::function<void(BackedFields&)> change) {
+    PendingWrite w;
+    w.fields = zb::online::CoinsField;
+    w.change = std::move(change);
+    w.data = [](const BackedFields& f) { return Data{{ProfileKeys::Coins, text::intText(f.MyCoins)}}; };
+    return w;
+}
+
+} // namespace
+
+void FabManager::UpdateCoins(std::int32_t amount, gamstate state, std::function<void(bool)> kept) {
+    PendingWrite w = coinsWrite([amount](BackedFields& f) { f.MyCoins = addFloored(f.MyCoins, amount); });
+    w.onSuccess = [state, kept] {
+        zb::log::info("Coins updated successfull ");
+        if (kept)
+            kept(true);
+        OnCoinUpdated.invoke(state);
+    };
+    w.onFailure = [state, kept](const PlayFabError& e) {
+        zb::log::error("Coins updated error " + e.ErrorMessage);
+        if (kept)
+            kept(false);
+        OnCoinUpdateFailed.invoke(state, e.ErrorMessage);
+    };
+    UserDataWrites::shared().submit(std::move(w));
+}
+
+void FabManager::UpdateCash(std::int32_t amount, gamstate state) {
+    PendingWrite w;
+    w.fields = zb::online::CashField;
+    w.change = [amount](BackedFields& f) { f.MyCashs = addFloored(f.MyCashs, amount); };
+    w.data = [](const BackedFields& f) { return Data{{ProfileKeys::Cash, text::intText(f.MyCashs)}}; };
+    w.onSuccess = [state] {
+        zb::log::info("Cash updated successfull ");
+        OnCashUpdated.invoke(state);
+    };
+    w.onFailure = [state](const PlayFabError& e) {
+        zb::log::error("Cash updated error " + e.ErrorMessage);
+        OnCashUpdateFailed.invoke(state, e.ErrorMessage);
+    };
+    UserDataWrites::shared().submit(std::move(w));
+}
+
+void FabManager::UpdateCues(std::int32_t index) {
+    // The game record is left as it is; the list sent is the confirmed one with the cue added.
+    PendingWrite w;
+    w.data = [index](const BackedFields& f) {
+        return Data{{ProfileKeys::Cues, text::appendCue(f.MyCues, index)}};
+    };
+    w.permission = UserDataPermission::Public;
+    w.onSuccess = [] {
+        zb::log::info("Cues updated successfull ");
+        OnCueUpdated.invoke();
+    };
+    w.onFailure = [](const PlayFabError& e) {
+        zb::log::error("Cues updated error " + e.ErrorMessage);
+        OnCueUpdateFailed.invoke(e.ErrorMessage);
+    };
+    UserDataWrites::shared().submit(std::move(w));
+}
+
+void FabManager::SetNewCue(std::int32_t cuefee, std::int32_t cueindex) {
+    // Step 1 pays the fee (no lower bound, no balance test); step 2 adds the cue once the fee is kept.
+    PendingWrite pay =
+        coinsWrite([cuefee](BackedFields& f) { f.MyCoins = addUnfloored(f.MyCoins, -std::int64_t(cuefee)); });
+    pay.onSuccess = [cuefee, cueindex] {
+        PendingWrite add;
+        add.fields = zb::online::CuesField;
+        add.change = [cueindex](BackedFields& f) { f.MyCues = text::appendCue(f.MyCues, cueindex); };
+        add.data = [](const BackedFields& f) { return Data{{ProfileKeys::Cues, f.MyCues}}; };
+        add.permission = UserDataPermission::Public;
+        add.onSuccess = [] {
+            zb::log::info("Bought cue added");
+            OnCueUpdated.invoke();
+        };
+        add.onFailure = [cuefee](const PlayFabError& e) {
+            zb::log::error("Bought cue error " + e.ErrorMessage);
+            // The fee was kept but the cue was not: give the fee back rather than charge for nothing.
+            PendingWrite refund =
+                coinsWrite([cuefee](BackedFields& f) { f.MyCoins = addUnfloored(f.MyCoins, cuefee); });
+            refund.onFailure = [](const PlayFabError& again) {
+                zb::log::error("Coins updated error " + again.ErrorMessage);
+            };
+            UserDataWrites::shared().submit(std::move(refund));
+            OnCueUpdateFailed.invoke(e.ErrorMessage);
+        };
+        UserDataWrites::shared().submit(std::move(add));
+    };
+    pay.onFailure = [](const PlayFabError& e) {
+        zb::log::error("Coins updated error " + e.ErrorMessage);
+        OnCueUpdateFailed.invoke(e.ErrorMessage);
+    };
+    UserDataWrites::shared().submit(std::move(pay));
+}
+
+void FabManager::SetUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
+    PendingWrite w;
+    w.data = [=](const BackedFields&) {
+        return Data{{ProfileKeys::UsedCue, text::cueInUseRecord(index, power, aim, time)}};
+    };
+    w.onSuccess = [] {
+        zb::log::info("Switch cue good");
+        OnCueUpdated.invoke();
+    };
+    w.onFailure = [](const PlayFabError& e) {
+        zb::log::error("Switch cue error " + e.ErrorMessage);
+        OnCueUpdateFailed.invoke(e.ErrorMessage);
+    };
+    UserDataWrites::shared().submit(std::move(w));
+}
+
+void FabManager::SetUserData(const std::string& key, const std::string& userData,
+                             std::function<void()> OnSuccess) {
+    PendingWrite w;
+    w.data = [key, userData](const BackedFields&) { return Data{{key, userData}}; };
+    w.onSuccess = [key, OnSuccess] {
+        zb::log::info(key + " successfully updated");
+        if (OnSuccess)
+            OnSuccess();
+    };
+    w.onFailure = [key, OnSuccess](const PlayFabError& e) {
+        zb::log::error(key + " update unsuccessful | " + e.ErrorMessage);
+        if (OnSuccess)
+            OnSuccess();
+    };
+    UserDataWrites::shared().submit(std::move(w));
+}
+
+void FabManager::GrantInitAccData(std::function<void()> completeAction) {
+    PendingWrite w;
+    w.fields =
+        zb::online::CoinsField | zb::online::CashField | zb::online::LevelField | zb::online::CuesField;
+    w.change = [](BackedFields& f) {
+        f.MyCues = "'1'";
+        f.MyCoins = addUnfloored(f.MyCoins, 1500);
+        f.MyCashs = addUnfloored(f.MyCashs, 100);
+        f.MyLevel += 1;
+    };
+    w.data = [](const BackedFields& f) {
+        return Data{{ProfileKeys::Cues, "'1'"},
+                    {ProfileKeys::Coins, text::intText(f.MyCoins)},
+                    {ProfileKeys::Cash, text::intText(f.MyCashs)},
+                    {ProfileKeys::Level, text::floatText(f.MyLevel)},
+                    {ProfileKeys::UsedCue, "'1';'1';'1';'1'"}};
+    };
+    w.onSuccess = [completeAction] {
+        if (completeAction)
+            completeAction();
+        zb::log::info("Initial data added");
+    };
+    w.onFailure = [](const PlayFabError& e) { zb::log::error("Initial data add error " + e.ErrorMessage); };
+    UserDataWrites::shared().submit(std::move(w));
+}
+
+void FabManager::GetUserData() {
+    zb::playfab::GetUserDataRequest request;
+    request.PlayFabId = playfabID;
+    zb::playfab::PlayFabClient::shared().GetUserData(
+        request,
+        [](const zb::playfab::GetUserDataResult& result) {
+            zb::log::info("User data retrieved successfully");
+            // Built in this order; a value that does not parse stops the reading and nobody is told.
+            ProfileData d;
+            auto value = [&](const std::string& key) -> const std::string* {
+                auto it = result.Data.find(key);
+                return it == result.Data.end() ? nullptr : &it->second.Value;
+            };
+            auto refused = [](const std::string& key, const std::string& v) {
+                zb::log::error(key + " is not a number: " + v);
+            };
+            if (const auto* v = value(ProfileKeys::Coins)) {
+                auto n = text::parseInt(*v);
+                if (!n)
+                    return refused(ProfileKeys::Coins, *v);
+                d.coins = *n;
+            }
+            if (const auto* v = value(ProfileKeys::Cash)) {
+                auto n = text::parseInt(*v);
+                if (!n)
+                    return refused(ProfileKeys::Cash, *v);
+                d.cash = *n;
+            }
+            if (const auto* v = value(ProfileKeys::UsedCue))
+                d.usedcue = text::split(*v, ';');
+            if (const auto* v = value(ProfileKeys::Cues))
+                d.cues = *v;
+            if (const auto* v = value(ProfileKeys::Level)) {
+                auto n = text::parseFloat(*v);
+                if (!n)
+                    return refused(ProfileKeys::Level, *v);
+                d.level = *n;
+            }
+            if (const auto* v = value(ProfileKeys::Xp)) {
+                auto n = text::parseInt(*v);
+                if (!n)
+                    return refused(ProfileKeys::Xp, *v);
+                d.xp = *n;
+            }
+            OnUserDataRetrieved.invoke(d);
+        },
+        [](const PlayFabError& e) { zb::log::error("Could not retrieve user data | " + e.ErrorMessage); });
+}

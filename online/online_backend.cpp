@@ -1,0 +1,41 @@
+#include "online/online_backend.h"
+
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
+#include "platform/net/playfab_client.h"
+
+namespace zb::online {
+
+bool OnlineBackend::begin(std::string& error) {
+    auto& settings = Settings::shared();
+    std::string titleId = settings.get("playfab.title_id", "ZEMBRO");
+    std::string address = settings.get("playfab.base_address", "embedded");
+    embedded_ = address == "embedded";
+    baseAddress_ = address == "hosted" ? std::string() : address;
+    if (embedded_) {
+        LocalServerOptions options;
+        options.executable = settings.get("playfab.server_program", "");
+        options.databasePath = paths::dataDir() + "/backend.db";
+        options.titleId = titleId;
+        options.pbkdf2Iterations = settings.getInt("playfab.pbkdf2_iterations", 0);
+        if (!server_.start(options, error)) {
+            log::error("The local back-end did not start: " + error);
+            baseAddress_ = "http://127.0.0.1:0";
+            playfab::PlayFabClient::shared().configure({titleId, baseAddress_});
+            return false;
+        }
+        baseAddress_ = server_.baseAddress();
+        log::info("Local back-end on " + baseAddress_);
+    }
+    playfab::PlayFabClient::shared().configure({titleId, baseAddress_});
+    return true;
+}
+
+void OnlineBackend::end() {
+    if (embedded_)
+        server_.stop();
+    embedded_ = false;
+}
+
+} // namespace zb::online

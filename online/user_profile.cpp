@@ -1,0 +1,203 @@
+#include "online/user_profile.h"
+
+#include "audio/sound_master.h"
+#include "game/game_manager.h"
+#include "online/fab_manager.h"
+#include "online/user_data_text.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/render/resources.h"
+
+namespace text = zb::userdata;
+
+namespace {
+const std::string kHighscore = "Highscore";
+
+FabManager* fab() {
+    if (!FabManager::Instance)
+        zb::log::error("UserProfile: no FabManager in the scene");
+    return FabManager::Instance;
+}
+
+// Adds a listener to a notification and keeps how to take it off again.
+template <class N, class L>
+void listen(std::vector<std::function<void()>>& removers, N& notification, L listener) {
+    int id = notification.addListener(std::move(listener));
+    removers.push_back([&notification, id] { notification.removeListener(id); });
+}
+} // namespace
+
+void UserProfile::awake() {
+    claimInstance();
+}
+
+void UserProfile::onDestroy() {
+    removeListeners();
+    releaseInstance();
+}
+
+void UserProfile::addListeners() {
+    if (!removers_.empty())
+        return;
+    listen(removers_, FabManager::OnUserDataRetrieved,
+           [this](const ProfileData& d) { ProfileDataRetrieved(d); });
+    listen(removers_, FabManager::OnLeaderboardRetrieved,
+           [this](const std::string& name, const std::vector<zb::playfab::PlayerLeaderboardEntry>& entries) {
+               if (name != kHighscore)
+                   return;
+               leaderboardHighscore = entries;
+               OnLeaderboardHighscoreUpdated.invoke(entries);
+           });
+    listen(removers_, FabManager::OnStatisticRetrieved, [this](const std::string& name, std::int32_t value) {
+        if (name == kHighscore)
+            highscore = value;
+    });
+    listen(removers_, FabManager::OnCoinUpdated, [this](gamstate s) { OnCoinsUpdated.invoke(s); });
+    listen(removers_, FabManager::OnCueUpdated, [this] { OnCuesUpdated.invoke(); });
+    listen(removers_, FabManager::OnCashUpdated, [this](gamstate s) { OnCashUpdated.invoke(s); });
+    listen(removers_, FabManager::OnUserRenameSuccess,
+           [this] { OnDisplayNameUpdated.invoke(profileData.playerName, true); });
+    listen(removers_, FabManager::OnUserRenameFailed,
+           [this](const std::string& message) { OnDisplayNameUpdated.invoke(message, false); });
+    listen(removers_, FabManager::OnCoinUpdateFailed,
+           [this](gamstate s, const std::string& m) { OnCoinsUpdateFailed.invoke(s, m); });
+    listen(removers_, FabManager::OnCashUpdateFailed,
+           [this](gamstate s, const std::string& m) { OnCashUpdateFailed.invoke(s, m); });
+    listen(removers_, FabManager::OnCueUpdateFailed,
+           [this](const std::string& m) { OnCuesUpdateFailed.invoke(m); });
+}
+
+void UserProfile::removeListeners() {
+    for (auto& remove : removers_)
+        remove();
+    removers_.clear();
+}
+
+void UserProfile::start() {
+    started_ = true;
+    addListeners();
+    if (SoundMaster::Instance)
+        SoundMaster::Instance->PlayCurrentMusic();
+    GetUserData();
+    GetHighscoreStatistic();
+    GetLeaderboardHighscore();
+    GetMyRank();
+    GetAvatar();
+}
+
+void UserProfile::onEnable() {
+    if (started_)
+        addListeners(); // enabled again after start: listen again
+}
+
+void UserProfile::onDisable() {
+    removeListeners();
+}
+
+void UserProfile::ProfileDataRetrieved(const ProfileData& incoming) {
+    if (incoming.usedcue.empty()) {
+        engine().loadSceneAsync("AccountDeleted");
+        return;
+    }
+    ProfileData d = incoming;
+    d.playerName = FabManager::userAccountInfo ? FabManager::userAccountInfo->TitleInfo.DisplayName : "";
+    // Copied in this order; a cue-in-use piece that is not a number stops the copying there.
+    auto& g = GameManager::Instance();
+    g.MyCoins = d.coins;
+    g.MyCashs = d.cash;
+    g.MyUserName = d.playerName;
+    auto cue = text::readCueInUse(d.usedcue);
+    std::int32_t* fields[] = {&g.qIndex, &g.qPower, &g.qAim, &g.qTime};
+    for (int i = 0; i < cue.parsed; ++i)
+        *fields[i] = cue.values[std::size_t(i)];
+    if (!cue.complete()) {
+        zb::log::error("UsedCue is not four numbers");
+        return;
+    }
+    g.MyCues = d.cues;
+    g.MyLevel = d.level;
+    profileData = d;
+    if (freebonus)
+        freebonus->StartFreeBonus();
+    zb::log::info("Using cue: " + text::intText(g.qIndex));
+    OnProfileDataUpdated.invoke(d);
+}
+
+void UserProfile::GetUserData() {
+    if (auto* f = fab())
+        f->GetUserData();
+}
+
+void UserProfile::GetHighscoreStatistic() {
+    if (auto* f = fab())
+        f->GetStatistic(kHighscore);
+}
+
+void UserProfile::GetLeaderboardHighscore() {
+    if (auto* f = fab())
+        f->GetLeaderboard(kHighscore);
+}
+
+void UserProfile::GetMyRank() {
+    if (auto* f = fab())
+        f->GetLeaderBoardRank(kHighscore);
+}
+
+void UserProfile::GetAvatar() {
+    SetAvatar(zb::Prefs::shared().getInt("Avatar", 1));
+}
+
+void UserProfile::SetAvatar(std::int32_t picId) {
+    avatar_sourceid = picId;
+    zb::Prefs::shared().setInt("Avatar", picId);
+    zb::PictureHandle picture = zb::Resources::load("Avatars/avatar" + text::intText(picId));
+    GameManager::Instance().Myavatar = picture;
+    OnProfilePictureUpdated.invoke(picture);
+}
+
+void UserProfile::SetUserData(const std::string& key, const std::string& value,
+                              std::function<void()> OnSuccess) {
+    if (auto* f = fab())
+        f->SetUserData(key, value, std::move(OnSuccess));
+}
+
+void UserProfile::UpdateDisplayName() {
+    if (auto* f = fab())
+        f->SetDisplayName(profileData.playerName);
+}
+
+void UserProfile::SetPlayerName(const std::string& playerName) {
+    profileData.playerName = playerName;
+    UpdateDisplayName();
+}
+
+void UserProfile::BuyNewCue(std::int32_t fee, std::int32_t index) {
+    if (auto* f = fab())
+        f->SetNewCue(fee, index);
+}
+
+void UserProfile::SwitchCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
+    auto& g = GameManager::Instance();
+    g.qIndex = index;
+    g.qPower = power;
+    g.qAim = aim;
+    g.qTime = time;
+    if (auto* f = fab())
+        f->SetUsedCue(index, power, aim, time);
+}
+
+void UserProfile::IncreaseHighscore() {
+    highscore += 1;
+    if (auto* f = fab())
+        f->SetStatistic(kHighscore, highscore);
+}
+
+void UserProfile::AddXP(bool win) {
+    profileData.level += win ? 0.84f : 0.35f;
+    // Read the profile again once the write has been answered, kept or not.
+    SetUserData("Level", text::floatText(profileData.level), [] {
+        if (UserProfile::Instance)
+            UserProfile::Instance->GetUserData();
+    });
+}

@@ -1,0 +1,426 @@
+#include "platform/net/detail/playfab_wire.h"
+
+#include "platform/net/json_text.h"
+
+#include <limits>
+
+namespace zb::playfab::wire {
+namespace {
+
+// Optional members are left out when empty, as the service expects.
+void putText(json& out, const char* name, const std::string& value) {
+    if (!value.empty())
+        out[name] = value;
+}
+
+void putList(json& out, const char* name, const std::optional<std::vector<std::string>>& list) {
+    if (list)
+        out[name] = *list;
+}
+
+// Readers: an absent or null member leaves `out` as it is; a member of another type fails.
+const json* member(const json& j, const char* name) {
+    auto it = j.find(name);
+    return it == j.end() || it->is_null() ? nullptr : &*it;
+}
+
+bool text(const json& j, const char* name, std::string& out) {
+    const json* m = member(j, name);
+    if (!m)
+        return true;
+    if (!m->is_string())
+        return false;
+    out = m->get<std::string>();
+    return true;
+}
+
+bool flag(const json& j, const char* name, bool& out) {
+    const json* m = member(j, name);
+    if (!m)
+        return true;
+    if (!m->is_boolean())
+        return false;
+    out = m->get<bool>();
+    return true;
+}
+
+// nlohmann-json wraps out-of-range integers silently, so ranges are checked here.
+bool int32(const json& j, const char* name, std::int32_t& out) {
+    const json* m = member(j, name);
+    if (!m)
+        return true;
+    if (m->is_number_unsigned()) {
+        auto v = m->get<std::uint64_t>();
+        if (v > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+            return false;
+        out = std::int32_t(v);
+        return true;
+    }
+    if (!m->is_number_integer())
+        return false;
+    auto v = m->get<std::int64_t>();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return false;
+    out = std::int32_t(v);
+    return true;
+}
+
+bool uint32(const json& j, const char* name, std::uint32_t& out) {
+    const json* m = member(j, name);
+    if (!m)
+        return true;
+    if (!m->is_number_integer())
+        return false;
+    if (m->is_number_unsigned()) {
+        auto v = m->get<std::uint64_t>();
+        if (v > std::numeric_limits<std::uint32_t>::max())
+            return false;
+        out = std::uint32_t(v);
+        return true;
+    }
+    auto v = m->get<std::int64_t>();
+    if (v < 0 || v > std::int64_t(std::numeric_limits<std::uint32_t>::max()))
+        return false;
+    out = std::uint32_t(v);
+    return true;
+}
+
+const json* object(const json& j, const char* name, bool& ok) {
+    const json* m = member(j, name);
+    if (m && !m->is_object()) {
+        ok = false;
+        return nullptr;
+    }
+    return m;
+}
+
+bool entityToken(const json& j, EntityTokenResponse& out) {
+    bool ok = true;
+    if (const json* t = object(j, "EntityToken", ok)) {
+        ok = text(*t, "EntityToken", out.EntityToken) && text(*t, "TokenExpiration", out.TokenExpiration);
+        if (const json* e = object(*t, "Entity", ok))
+            ok = ok && text(*e, "Id", out.Entity.Id) && text(*e, "Type", out.Entity.Type);
+    }
+    return ok;
+}
+
+bool entries(const json& data, std::vector<PlayerLeaderboardEntry>& out, std::int32_t& version) {
+    if (!int32(data, "Version", version))
+        return false;
+    const json* list = member(data, "Leaderboard");
+    if (!list)
+        return true;
+    if (!list->is_array())
+        return false;
+    for (const auto& e : *list) {
+        if (!e.is_object())
+            return false;
+        PlayerLeaderboardEntry entry;
+        if (!text(e, "DisplayName", entry.DisplayName) || !text(e, "PlayFabId", entry.PlayFabId) ||
+            !int32(e, "Position", entry.Position) || !int32(e, "StatValue", entry.StatValue))
+            return false;
+        out.push_back(std::move(entry));
+    }
+    return true;
+}
+
+} // namespace
+
+json encode(const LoginWithCustomIDRequest& r) {
+    json out = {{"CreateAccount", r.CreateAccount}};
+    putText(out, "CustomId", r.CustomId);
+    return out;
+}
+
+json encode(const LoginWithAndroidDeviceIDRequest& r) {
+    json out = {{"CreateAccount", r.CreateAccount}};
+    putText(out, "AndroidDeviceId", r.AndroidDeviceId);
+    putText(out, "OS", r.OS);
+    putText(out, "AndroidDevice", r.AndroidDevice);
+    return out;
+}
+
+json encode(const LoginWithIOSDeviceIDRequest& r) {
+    json out = {{"CreateAccount", r.CreateAccount}};
+    putText(out, "DeviceId", r.DeviceId);
+    putText(out, "OS", r.OS);
+    putText(out, "DeviceModel", r.DeviceModel);
+    return out;
+}
+
+json encode(const LoginWithPlayFabRequest& r) {
+    return {{"Username", r.Username}, {"Password", r.Password}};
+}
+
+json encode(const LoginWithEmailAddressRequest& r) {
+    return {{"Email", r.Email}, {"Password", r.Password}};
+}
+
+json encode(const RegisterPlayFabUserRequest& r) {
+    json out = json::object();
+    putText(out, "Username", r.Username);
+    putText(out, "Email", r.Email);
+    putText(out, "Password", r.Password);
+    putText(out, "DisplayName", r.DisplayName);
+    if (r.RequireBothUsernameAndEmail)
+        out["RequireBothUsernameAndEmail"] = *r.RequireBothUsernameAndEmail;
+    return out;
+}
+
+json encode(const SendAccountRecoveryEmailRequest& r) {
+    json out = {{"Email", r.Email}};
+    putText(out, "EmailTemplateId", r.EmailTemplateId);
+    return out;
+}
+
+json encode(const GetAccountInfoRequest& r) {
+    json out = json::object();
+    putText(out, "PlayFabId", r.PlayFabId);
+    putText(out, "Username", r.Username);
+    putText(out, "Email", r.Email);
+    putText(out, "TitleDisplayName", r.TitleDisplayName);
+    return out;
+}
+
+json encode(const UpdateUserTitleDisplayNameRequest& r) {
+    return {{"DisplayName", r.DisplayName}};
+}
+
+json encode(const GetUserDataRequest& r) {
+    json out = json::object();
+    putList(out, "Keys", r.Keys);
+    putText(out, "PlayFabId", r.PlayFabId);
+    if (r.IfChangedFromDataVersion)
+        out["IfChangedFromDataVersion"] = *r.IfChangedFromDataVersion;
+    return out;
+}
+
+json encode(const UpdateUserDataRequest& r) {
+    json out = json::object();
+    json data = json::object();
+    for (const auto& [key, value] : r.Data)
+        data[key] = value ? json(*value) : json(nullptr);
+    out["Data"] = data;
+    if (!r.KeysToRemove.empty())
+        out["KeysToRemove"] = r.KeysToRemove;
+    if (r.Permission)
+        out["Permission"] = *r.Permission == UserDataPermission::Public ? "Public" : "Private";
+    return out;
+}
+
+json encode(const GetPlayerStatisticsRequest& r) {
+    json out = json::object();
+    putList(out, "StatisticNames", r.StatisticNames);
+    return out;
+}
+
+json encode(const UpdatePlayerStatisticsRequest& r) {
+    json list = json::array();
+    for (const auto& s : r.Statistics) {
+        json one = {{"StatisticName", s.StatisticName}, {"Value", s.Value}};
+        if (s.Version)
+            one["Version"] = *s.Version;
+        list.push_back(one);
+    }
+    return {{"Statistics", list}};
+}
+
+json encode(const GetLeaderboardRequest& r) {
+    json out = {{"StatisticName", r.StatisticName}, {"StartPosition", r.StartPosition}};
+    if (r.MaxResultsCount)
+        out["MaxResultsCount"] = *r.MaxResultsCount;
+    return out;
+}
+
+json encode(const GetLeaderboardAroundPlayerRequest& r) {
+    json out = {{"StatisticName", r.StatisticName}};
+    putText(out, "PlayFabId", r.PlayFabId);
+    if (r.MaxResultsCount)
+        out["MaxResultsCount"] = *r.MaxResultsCount;
+    return out;
+}
+
+json encode(const GetTitleDataRequest& r) {
+    json out = json::object();
+    putList(out, "Keys", r.Keys);
+    return out;
+}
+
+bool decode(const json& d, LoginResult& out) {
+    return text(d, "SessionTicket", out.SessionTicket) && text(d, "PlayFabId", out.PlayFabId) &&
+           flag(d, "NewlyCreated", out.NewlyCreated) && text(d, "LastLoginTime", out.LastLoginTime) &&
+           entityToken(d, out.EntityToken);
+}
+
+bool decode(const json& d, RegisterPlayFabUserResult& out) {
+    return text(d, "PlayFabId", out.PlayFabId) && text(d, "SessionTicket", out.SessionTicket) &&
+           text(d, "Username", out.Username) && entityToken(d, out.EntityToken);
+}
+
+bool decode(const json&, SendAccountRecoveryEmailResult&) {
+    return true;
+}
+
+bool decode(const json& d, GetAccountInfoResult& out) {
+    bool ok = true;
+    const json* info = object(d, "AccountInfo", ok);
+    if (!info)
+        return ok;
+    auto& a = out.AccountInfo;
+    ok = text(*info, "PlayFabId", a.PlayFabId) && text(*info, "Created", a.Created) &&
+         text(*info, "Username", a.Username);
+    if (const json* t = object(*info, "TitleInfo", ok))
+        ok = ok && text(*t, "DisplayName", a.TitleInfo.DisplayName) &&
+             text(*t, "Origination", a.TitleInfo.Origination) && text(*t, "Created", a.TitleInfo.Created) &&
+             text(*t, "FirstLogin", a.TitleInfo.FirstLogin) && text(*t, "LastLogin", a.TitleInfo.LastLogin) &&
+             flag(*t, "isBanned", a.TitleInfo.isBanned);
+    if (const json* p = object(*info, "PrivateInfo", ok))
+        ok = ok && text(*p, "Email", a.PrivateInfo.Email);
+    if (const json* c = object(*info, "CustomIdInfo", ok))
+        ok = ok && text(*c, "CustomId", a.CustomIdInfo.CustomId);
+    if (const json* g = object(*info, "AndroidDeviceInfo", ok))
+        ok = ok && text(*g, "AndroidDeviceId", a.AndroidDeviceInfo.AndroidDeviceId);
+    if (const json* i = object(*info, "IosDeviceInfo", ok))
+        ok = ok && text(*i, "IosDeviceId", a.IosDeviceInfo.IosDeviceId);
+    return ok;
+}
+
+bool decode(const json& d, UpdateUserTitleDisplayNameResult& out) {
+    return text(d, "DisplayName", out.DisplayName);
+}
+
+bool decode(const json& d, GetUserDataResult& out) {
+    if (!uint32(d, "DataVersion", out.DataVersion))
+        return false;
+    bool ok = true;
+    const json* data = object(d, "Data", ok);
+    if (!data)
+        return ok;
+    for (const auto& [key, record] : data->items()) {
+        if (!record.is_object())
+            return false;
+        UserDataRecord r;
+        std::string permission;
+        if (!text(record, "Value", r.Value) || !text(record, "LastUpdated", r.LastUpdated) ||
+            !text(record, "Permission", permission))
+            return false;
+        r.Permission = permission == "Public" ? UserDataPermission::Public : UserDataPermission::Private;
+        out.Data[key] = std::move(r);
+    }
+    return true;
+}
+
+bool decode(const json& d, UpdateUserDataResult& out) {
+    return uint32(d, "DataVersion", out.DataVersion);
+}
+
+bool decode(const json& d, GetPlayerStatisticsResult& out) {
+    const json* list = member(d, "Statistics");
+    if (!list)
+        return true;
+    if (!list->is_array())
+        return false;
+    for (const auto& s : *list) {
+        if (!s.is_object())
+            return false;
+        StatisticValue v;
+        if (!text(s, "StatisticName", v.StatisticName) || !int32(s, "Value", v.Value) ||
+            !uint32(s, "Version", v.Version))
+            return false;
+        out.Statistics.push_back(std::move(v));
+    }
+    return true;
+}
+
+bool decode(const json&, UpdatePlayerStatisticsResult&) {
+    return true;
+}
+
+bool decode(const json& d, GetLeaderboardResult& out) {
+    return entries(d, out.Leaderboard, out.Version);
+}
+
+bool decode(const json& d, GetLeaderboardAroundPlayerResult& out) {
+    return entries(d, out.Leaderboard, out.Version);
+}
+
+bool decode(const json& d, GetTitleDataResult& out) {
+    bool ok = true;
+    const json* data = object(d, "Data", ok);
+    if (!data)
+        return ok;
+    for (const auto& [key, value] : data->items()) {
+        if (!value.is_string())
+            return false;
+        out.Data[key] = value.get<std::string>();
+    }
+    return true;
+}
+
+PlayFabError connectionError(const std::string& why) {
+    PlayFabError e;
+    e.HttpCode = 408;
+    e.HttpStatus = "RequestTimeout";
+    e.Error = "ConnectionError";
+    e.ErrorCode = 2;
+    e.ErrorMessage = "Failed to contact server: " + why;
+    return e;
+}
+
+PlayFabError parseError(const std::string& why) {
+    PlayFabError e;
+    e.HttpCode = 200;
+    e.HttpStatus = "OK";
+    e.Error = "JsonParseError";
+    e.ErrorCode = 3;
+    e.ErrorMessage = "The service's answer could not be read: " + why;
+    return e;
+}
+
+Envelope read(const WebResponse& response) {
+    Envelope out;
+    if (response.result == WebResult::ConnectionError || response.result == WebResult::DataProcessingError) {
+        out.error = connectionError(response.error);
+        return out;
+    }
+    if (jsonNestingDepth(response.text, 65) > 64) {
+        out.error = parseError("it is nested too deeply");
+        return out;
+    }
+    json body = json::parse(response.text, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        out.error = connectionError("the answer (HTTP " + std::to_string(response.responseCode) +
+                                    ") is not a PlayFab envelope");
+        return out;
+    }
+    std::int32_t code = std::int32_t(response.responseCode);
+    if (!int32(body, "code", code))
+        code = std::int32_t(response.responseCode);
+    const json* data = member(body, "data");
+    if (code == 200 && data && data->is_object()) {
+        out.ok = true;
+        out.data = *data;
+        return out;
+    }
+    auto& e = out.error;
+    e.HttpCode = code;
+    text(body, "status", e.HttpStatus);
+    e.Error = "UnknownError";
+    text(body, "error", e.Error);
+    std::int32_t errorCode = 1;
+    if (!int32(body, "errorCode", errorCode))
+        errorCode = 1;
+    e.ErrorCode = errorCode;
+    text(body, "errorMessage", e.ErrorMessage);
+    if (code == 200 && e.ErrorMessage.empty())
+        e = parseError("it has no data");
+    if (const json* details = member(body, "errorDetails"); details && details->is_object())
+        for (const auto& [key, list] : details->items())
+            if (list.is_array())
+                for (const auto& message : list)
+                    if (message.is_string())
+                        e.ErrorDetails[key].push_back(message.get<std::string>());
+    return out;
+}
+
+} // namespace zb::playfab::wire

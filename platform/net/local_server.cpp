@@ -1,0 +1,150 @@
+#include "platform/net/local_server.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zb {
+
+std::string LocalServer::findExecutable() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    auto dir = self.parent_path();
+    for (const auto& candidate :
+         {dir / "zembro-server", dir / "services" / "zembro-server",
+          dir / ".." / "services" / "zembro-server", dir / ".." / ".." / "services" / "zembro-server"})
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return std::filesystem::weakly_canonical(candidate, ec).string();
+    return {};
+}
+
+bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
+    stop();
+    exitedCleanly_ = false;
+    std::string exe = options.executable.empty() ? findExecutable() : options.executable;
+    if (exe.empty() || ::access(exe.c_str(), X_OK) != 0) {
+        error = "the local server program was not found";
+        return false;
+    }
+    std::vector<std::string> args = {
+        exe,          "--port",       std::to_string(options.port), "--db", options.databasePath,
+        "--title-id", options.titleId};
+    if (options.pbkdf2Iterations > 0) {
+        args.push_back("--pbkdf2-iterations");
+        args.push_back(std::to_string(options.pbkdf2Iterations));
+    }
+    args.insert(args.end(), options.extraArguments.begin(), options.extraArguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
+    pid_t parent = ::getpid();
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        error = std::string("fork: ") + std::strerror(errno);
+        ::close(out[0]);
+        ::close(out[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec. The server ends with us if we die.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    pid_ = pid;
+
+    // Read "listening <port>\n" from its standard output.
+    std::string line;
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(options.startTimeoutSeconds);
+    bool done = false;
+    while (!done) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd p{out[0], POLLIN, 0};
+        int ready = ::poll(&p, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[128];
+        ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        line.append(buffer, std::size_t(n));
+        done = line.find('\n') != std::string::npos;
+    }
+    ::close(out[0]);
+    int port = 0;
+    if (done && std::sscanf(line.c_str(), "listening %d", &port) == 1 && port > 0) {
+        port_ = port;
+        return true;
+    }
+    error = running() ? "the local server did not start in time" : "the local server ended at start-up";
+    kill();
+    return false;
+}
+
+bool LocalServer::reap(bool wait) {
+    if (pid_ <= 0)
+        return true;
+    int status = 0;
+    pid_t r = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
+    if (r == pid_ || (r < 0 && errno == ECHILD)) {
+        exitedCleanly_ = r == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        pid_ = -1;
+        port_ = 0;
+        return true;
+    }
+    return false;
+}
+
+bool LocalServer::running() {
+    return !reap(false);
+}
+
+void LocalServer::stop(double graceSeconds) {
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(graceSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (reap(false))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill();
+}
+
+void LocalServer::kill() {
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    reap(true);
+}
+
+} // namespace zb

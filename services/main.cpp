@@ -1,0 +1,46 @@
+// zembro-server: the local PlayFab-compatible back-end the game talks to when no hosted one is set.
+#include "services/playfab/command_line.h"
+#include "services/playfab/playfab_service.h"
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto settings = zb::services::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!settings) {
+        if (!error.empty())
+            std::fprintf(stderr, "zembro-server: %s\n", error.c_str());
+        std::fputs(zb::services::usage().c_str(), stderr);
+        return 2;
+    }
+
+    // Signals are taken by one waiting thread, so every worker thread is started with them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    auto service = zb::services::PlayFabService::open(*settings, error);
+    if (!service) {
+        std::fprintf(stderr, "zembro-server: %s\n", error.c_str());
+        return 1;
+    }
+    int port = service->start();
+    if (port < 0) {
+        std::fprintf(stderr, "zembro-server: cannot listen on 127.0.0.1:%d\n", settings->port);
+        return 1;
+    }
+    std::printf("listening %d\n", port);
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    service->stop();
+    return 0;
+}

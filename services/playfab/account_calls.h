@@ -1,0 +1,17 @@
+#pragma once
+// Sign-in, registration and account calls.
+#include "services/playfab/call_context.h"
+
+namespace zb::services::calls {
+
+CallResult loginWithCustomID(CallContext& c);
+CallResult loginWithAndroidDeviceID(CallContext& c);
+CallResult loginWithIOSDeviceID(CallContext& c);
+CallResult loginWithPlayFab(CallContext& c);
+CallResult loginWithEmailAddress(CallContext& c);
+CallResult registerPlayFabUser(CallContext& c);
+CallResult sendAccountRecoveryEmail(CallContext& c);
+CallResult getAccountInfo(CallContext& c);
+CallResult updateUserTitleDisplayName(CallContext& c);
+
+} // namespace zb::services::calls

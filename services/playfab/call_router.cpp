@@ -1,0 +1,121 @@
+#include "services/playfab/call_router.h"
+
+#include "services/playfab/account_calls.h"
+#include "services/playfab/json_request.h"
+#include "services/playfab/session_store.h"
+#include "services/playfab/statistic_calls.h"
+#include "services/playfab/user_data_calls.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <exception>
+
+namespace zb::services {
+namespace {
+
+struct CallEntry {
+    std::string_view name;
+    bool anonymous; // takes TitleId in the body instead of a ticket
+    CallHandler handler;
+};
+
+constexpr std::array kCalls = {
+    CallEntry{"LoginWithCustomID", true, calls::loginWithCustomID},
+    CallEntry{"LoginWithAndroidDeviceID", true, calls::loginWithAndroidDeviceID},
+    CallEntry{"LoginWithIOSDeviceID", true, calls::loginWithIOSDeviceID},
+    CallEntry{"LoginWithPlayFab", true, calls::loginWithPlayFab},
+    CallEntry{"LoginWithEmailAddress", true, calls::loginWithEmailAddress},
+    CallEntry{"RegisterPlayFabUser", true, calls::registerPlayFabUser},
+    CallEntry{"SendAccountRecoveryEmail", true, calls::sendAccountRecoveryEmail},
+    CallEntry{"GetAccountInfo", false, calls::getAccountInfo},
+    CallEntry{"UpdateUserTitleDisplayName", false, calls::updateUserTitleDisplayName},
+    CallEntry{"GetUserData", false, calls::getUserData},
+    CallEntry{"UpdateUserData", false, calls::updateUserData},
+    CallEntry{"GetPlayerStatistics", false, calls::getPlayerStatistics},
+    CallEntry{"UpdatePlayerStatistics", false, calls::updatePlayerStatistics},
+    CallEntry{"GetLeaderboard", false, calls::getLeaderboard},
+    CallEntry{"GetLeaderboardAroundPlayer", false, calls::getLeaderboardAroundPlayer},
+    CallEntry{"GetTitleData", false, calls::getTitleData},
+};
+
+bool isJsonContentType(std::string_view type) {
+    constexpr std::string_view json = "application/json";
+    if (type.size() < json.size())
+        return false;
+    for (std::size_t i = 0; i < json.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(type[i])) != json[i])
+            return false;
+    return type.size() == json.size() || type[json.size()] == ';' || type[json.size()] == ' ';
+}
+
+} // namespace
+
+CallRouter::CallRouter(Database& db, const ServerSettings& settings, NowMillis now)
+    : db_(db), settings_(settings), now_(std::move(now)) {}
+
+CallReply CallRouter::handle(const IncomingCall& call) {
+    CallReply reply;
+    auto finish = [&](const CallResult& result) {
+        if (const auto* error = std::get_if<ApiError>(&result)) {
+            reply.code = error->httpCode;
+            reply.body = errorEnvelope(*error);
+        } else {
+            reply.code = 200;
+            reply.body = successEnvelope(std::get<nlohmann::json>(result));
+        }
+        reply.httpStatus = call.reportErrorAsSuccess ? 200 : reply.code;
+        return reply;
+    };
+
+    auto entry =
+        std::find_if(kCalls.begin(), kCalls.end(), [&](const CallEntry& e) { return e.name == call.call; });
+    if (entry == kCalls.end())
+        return finish(errors::unknownCall());
+    if (!isJsonContentType(call.contentType))
+        return finish(errors::invalidContentType());
+
+    try {
+        std::int64_t now = now_();
+        if (!entry->anonymous) {
+            if (!call.authorization || call.authorization->empty())
+                return finish(errors::notAuthenticated());
+            std::optional<std::string> caller;
+            {
+                auto db = db_.read();
+                caller = sessions::resolve(db, std::string(*call.authorization), now);
+            }
+            if (!caller)
+                return finish(errors::invalidSessionTicket());
+            reply.caller = *caller;
+        }
+
+        auto parsed = parseRequestBody(call.body);
+        if (auto* error = std::get_if<ApiError>(&parsed))
+            return finish(*error);
+        const auto& body = std::get<nlohmann::json>(parsed);
+
+        if (entry->anonymous) {
+            RequestReader in(body);
+            std::string titleId = in.requiredString("TitleId");
+            if (!in.ok())
+                return finish(in.error());
+            if (titleId != settings_.titleId)
+                return finish(errors::invalidTitleId());
+        }
+
+        CallContext context{db_, settings_, now, reply.caller, body};
+        return finish(entry->handler(context));
+    } catch (const std::exception& e) {
+        // The detail stays in the server's log; the client learns only that it failed.
+        std::fprintf(stderr, "zembro-server: %.*s failed: %s\n", int(call.call.size()), call.call.data(),
+                     e.what());
+        return finish(errors::internalServerError());
+    } catch (...) {
+        std::fprintf(stderr, "zembro-server: %.*s failed\n", int(call.call.size()), call.call.data());
+        return finish(errors::internalServerError());
+    }
+}
+
+} // namespace zb::services

@@ -1,0 +1,44 @@
+#pragma once
+// Turns one Client call into its answer: content type, ticket or title id, body limits, then the call's
+// handler, all answered in the PlayFab envelope. Knows nothing of sockets.
+#include "services/playfab/database.h"
+#include "services/playfab/server_settings.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zb::services {
+
+struct IncomingCall {
+    std::string_view call; // "LoginWithCustomID", ...
+    std::string_view contentType;
+    std::optional<std::string_view> authorization; // X-Authorization
+    std::string_view body;
+    bool reportErrorAsSuccess = false;
+};
+
+struct CallReply {
+    int httpStatus = 200;
+    std::string body;
+    // For the request log.
+    int code = 200;
+    std::string caller;
+};
+
+using NowMillis = std::function<std::int64_t()>;
+
+class CallRouter {
+public:
+    CallRouter(Database& db, const ServerSettings& settings, NowMillis now);
+    CallReply handle(const IncomingCall& call);
+
+private:
+    Database& db_;
+    const ServerSettings& settings_;
+    NowMillis now_;
+};
+
+} // namespace zb::services

@@ -1,0 +1,38 @@
+#pragma once
+// Everything the server is told on its command line (or by a test that runs it in-process).
+#include "services/playfab/database.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zb::services {
+
+// How a posted statistic value combines with the stored one.
+enum class Aggregation { Last, Max, Min, Sum };
+
+struct UserDataLimits {
+    std::size_t maxKeyLength = 100;
+    std::size_t maxKeysPerCall = 10; // written plus removed
+    std::size_t maxValueBytes = 100000;
+};
+
+struct ServerSettings {
+    int port = 0; // 0: any free port
+    std::string databasePath;
+    std::string titleId;
+    int pbkdf2Iterations = 600000;
+    std::int64_t ticketLifetimeSeconds = 24 * 3600;
+    std::map<std::string, std::string> titleData;
+    std::size_t maxBodyBytes = 256 * 1024;
+    // Each keep-alive connection holds a worker, so this bounds the clients served at once.
+    int workerThreads = 96;
+    int idleTimeoutSeconds = 2;
+    Durability durability = Durability::Normal;
+    std::map<std::string, Aggregation> aggregations; // statistics not named here use Last
+    bool logRequests = false;
+    UserDataLimits userData;
+};
+
+} // namespace zb::services

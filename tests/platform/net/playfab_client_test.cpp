@@ -1,0 +1,279 @@
+// The PlayFab client against a scripted server: the envelope rules, and what each call puts on the wire.
+#include "platform/net/playfab_client.h"
+#include "scripted_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace zb::test {
+namespace {
+
+using namespace zb::playfab;
+using nlohmann::json;
+
+class PlayFabClientTest : public ::testing::Test {
+protected:
+    ScriptedServer server;
+    WebClient web;
+    PlayFabClient client{web, {"TITLE1", server.base()}};
+
+    template <class Pred> void pollUntil(Pred done) {
+        for (int i = 0; i < 5000 && !done(); ++i)
+            web.poll(2);
+        ASSERT_TRUE(done());
+    }
+
+    // Runs GetLeaderboard against a scripted answer and returns the outcome.
+    struct Outcome {
+        bool succeeded = false;
+        GetLeaderboardResult result;
+        PlayFabError error;
+    };
+    Outcome leaderboard(Scripted answer) {
+        server.always("/Client/GetLeaderboard", answer);
+        Outcome out;
+        bool done = false;
+        client.GetLeaderboard(
+            {"Highscore", 0, {}},
+            [&](const GetLeaderboardResult& r) {
+                out.succeeded = true;
+                out.result = r;
+                done = true;
+            },
+            [&](const PlayFabError& e) {
+                out.error = e;
+                done = true;
+            });
+        pollUntil([&] { return done; });
+        return out;
+    }
+};
+
+TEST_F(PlayFabClientTest, EnvelopeRules) {
+    struct Case {
+        const char* name;
+        Scripted answer;
+        bool succeeded;
+        int httpCode;
+        std::string error;
+        int errorCode;
+    };
+    const Case cases[] = {
+        {"success",
+         {200, R"({"code":200,"status":"OK","data":{"Leaderboard":[],"Version":0}})"},
+         true,
+         0,
+         "",
+         0},
+        {"error reported as success",
+         {200,
+          R"({"code":400,"status":"BadRequest","error":"InvalidParams","errorCode":1000,"errorMessage":"bad"})"},
+         false,
+         400,
+         "InvalidParams",
+         1000},
+        {"not authenticated",
+         {401, R"({"code":401,"status":"Unauthorized","error":"NotAuthenticated","errorCode":1074,)"
+               R"("errorMessage":"This API method does not allow anonymous callers."})"},
+         false,
+         401,
+         "NotAuthenticated",
+         1074},
+        {"HTML from a proxy",
+         {502, "<html>Bad Gateway</html>", "text/html"},
+         false,
+         408,
+         "ConnectionError",
+         2},
+        {"empty body", {200, "", "application/json"}, false, 408, "ConnectionError", 2},
+        {"truncated",
+         {200, R"({"code":200,"status":"OK","data":{"Leader)"},
+         false,
+         408,
+         "ConnectionError",
+         2},
+        {"no data", {200, R"({"code":200,"status":"OK"})"}, false, 200, "JsonParseError", 3},
+        {"data not an object",
+         {200, R"({"code":200,"status":"OK","data":[1]})"},
+         false,
+         200,
+         "JsonParseError",
+         3},
+        {"value out of int32 range",
+         {200, R"({"code":200,"status":"OK","data":{"Leaderboard":[{"PlayFabId":"A","StatValue":4294967396,)"
+               R"("Position":0}]}})"},
+         false,
+         200,
+         "JsonParseError",
+         3},
+        {"member of the wrong type",
+         {200,
+          R"({"code":200,"status":"OK","data":{"Leaderboard":[{"PlayFabId":7,"StatValue":1,"Position":0}]}})"},
+         false,
+         200,
+         "JsonParseError",
+         3},
+        {"nested too deeply",
+         {200, "{\"code\":200,\"data\":{\"x\":" + std::string(70, '[') + std::string(70, ']') + "}}"},
+         false,
+         200,
+         "JsonParseError",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto out = leaderboard(c.answer);
+        EXPECT_EQ(out.succeeded, c.succeeded) << out.error.ErrorMessage;
+        if (!c.succeeded) {
+            EXPECT_EQ(out.error.HttpCode, c.httpCode);
+            EXPECT_EQ(out.error.Error, c.error);
+            EXPECT_EQ(out.error.ErrorCode, c.errorCode);
+            EXPECT_FALSE(out.error.ErrorMessage.empty());
+        }
+    }
+}
+
+TEST_F(PlayFabClientTest, ResultsAreDecoded) {
+    auto out = leaderboard(
+        {200, R"({"code":200,"status":"OK","data":{"Version":0,"Leaderboard":[)"
+              R"({"PlayFabId":"A1","DisplayName":"0x123456","StatValue":-2147483648,"Position":0},)"
+              R"({"PlayFabId":"B2","StatValue":2147483647,"Position":1,"Profile":{"x":1}}]}})"});
+    ASSERT_TRUE(out.succeeded) << out.error.ErrorMessage;
+    ASSERT_EQ(out.result.Leaderboard.size(), 2u);
+    EXPECT_EQ(out.result.Leaderboard[0].DisplayName, "0x123456");
+    EXPECT_EQ(out.result.Leaderboard[0].StatValue, -2147483648);
+    EXPECT_EQ(out.result.Leaderboard[1].DisplayName, ""); // absent means none
+    EXPECT_EQ(out.result.Leaderboard[1].Position, 1);
+}
+
+TEST_F(PlayFabClientTest, ErrorReportListsTheDetails) {
+    server.always(
+        "/Client/RegisterPlayFabUser",
+        {400,
+         R"({"code":400,"status":"BadRequest","error":"InvalidParams","errorCode":1000,)"
+         R"("errorMessage":"Invalid input parameters","errorDetails":{"Email":["Email address is not valid."],)"
+         R"("Password":["Password must be between 6 and 100 characters.","Too plain."]}})"});
+    PlayFabError error;
+    bool done = false;
+    client.RegisterPlayFabUser(
+        {"x", "x", "x", "", false}, [&](const RegisterPlayFabUserResult&) { done = true; },
+        [&](const PlayFabError& e) {
+            error = e;
+            done = true;
+        });
+    pollUntil([&] { return done; });
+    EXPECT_EQ(error.GenerateErrorReport(),
+              "Invalid input parameters\nEmail: Email address is not valid.\n"
+              "Password: Password must be between 6 and 100 characters., Too plain.");
+}
+
+TEST_F(PlayFabClientTest, WhatEachCallSends) {
+    const std::string login =
+        R"({"code":200,"status":"OK","data":{"SessionTicket":"TICKET-1","PlayFabId":"ABC","NewlyCreated":true}})";
+    server.on("/Client/LoginWithCustomID", [&](const Received&) { return Scripted{200, login}; });
+    for (const char* call : {"GetAccountInfo", "UpdateUserTitleDisplayName", "GetUserData", "UpdateUserData",
+                             "GetPlayerStatistics", "UpdatePlayerStatistics", "GetLeaderboard",
+                             "GetLeaderboardAroundPlayer", "GetTitleData", "SendAccountRecoveryEmail"})
+        server.always(std::string("/Client/") + call, {200, R"({"code":200,"status":"OK","data":{}})"});
+
+    int done = 0;
+    auto count = [&](const auto&) { ++done; };
+    auto fail = [&](const PlayFabError& e) { ADD_FAILURE() << e.ErrorMessage; };
+    client.LoginWithCustomID(
+        {"device-7", true},
+        [&](const LoginResult& r) {
+            EXPECT_EQ(r.PlayFabId, "ABC");
+            EXPECT_TRUE(r.NewlyCreated);
+            ++done;
+        },
+        fail);
+    pollUntil([&] { return done == 1; });
+    EXPECT_TRUE(client.IsClientLoggedIn());
+    EXPECT_EQ(client.sessionTicket(), "TICKET-1");
+
+    client.SendAccountRecoveryEmail({"me@example.com", ""}, count, fail);
+    client.GetAccountInfo({"ABC", "", "", ""}, count, fail);
+    client.UpdateUserTitleDisplayName({"0x123456"}, count, fail);
+    client.GetUserData({std::nullopt, "", std::nullopt}, count, fail);
+    UpdateUserDataRequest update;
+    update.Data = {{"Coins", "1500"}, {"Old", std::nullopt}};
+    update.Permission = UserDataPermission::Public;
+    client.UpdateUserData(update, count, fail);
+    client.GetPlayerStatistics({std::vector<std::string>{"Highscore"}}, count, fail);
+    client.UpdatePlayerStatistics({{{"Highscore", 100, std::nullopt}}}, count, fail);
+    client.GetLeaderboard({"Highscore", 0, std::nullopt}, count, fail);
+    client.GetLeaderboardAroundPlayer({"Highscore", "", 1}, count, fail);
+    client.GetTitleData({}, count, fail);
+    pollUntil([&] { return done == 11; });
+
+    std::map<std::string, Received> sent;
+    for (const auto& r : server.received())
+        sent[r.path.substr(std::string("/Client/").size())] = r;
+    const std::map<std::string, json> bodies = {
+        {"LoginWithCustomID", {{"TitleId", "TITLE1"}, {"CustomId", "device-7"}, {"CreateAccount", true}}},
+        {"SendAccountRecoveryEmail", {{"TitleId", "TITLE1"}, {"Email", "me@example.com"}}},
+        {"GetAccountInfo", {{"PlayFabId", "ABC"}}},
+        {"UpdateUserTitleDisplayName", {{"DisplayName", "0x123456"}}},
+        {"GetUserData", json::object()}, // an empty PlayFabId is left out
+        {"UpdateUserData", {{"Data", {{"Coins", "1500"}, {"Old", nullptr}}}, {"Permission", "Public"}}},
+        {"GetPlayerStatistics", {{"StatisticNames", {"Highscore"}}}},
+        {"UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "Highscore"}, {"Value", 100}}}}}},
+        {"GetLeaderboard",
+         {{"StatisticName", "Highscore"}, {"StartPosition", 0}}}, // StartPosition always sent
+        {"GetLeaderboardAroundPlayer", {{"StatisticName", "Highscore"}, {"MaxResultsCount", 1}}},
+        {"GetTitleData", json::object()},
+    };
+    const std::set<std::string> anonymous = {"LoginWithCustomID", "SendAccountRecoveryEmail"};
+    for (const auto& [call, body] : bodies) {
+        SCOPED_TRACE(call);
+        ASSERT_TRUE(sent.count(call));
+        const auto& r = sent[call];
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(json::parse(r.body), body);
+        EXPECT_EQ(r.header("Content-Type").rfind("application/json", 0), 0u);
+        if (anonymous.count(call)) {
+            EXPECT_FALSE(r.has("X-Authorization"));
+        } else {
+            EXPECT_EQ(r.header("X-Authorization"), "TICKET-1");
+        }
+    }
+}
+
+TEST_F(PlayFabClientTest, AddressesOfTheHostedAndTheLocalService) {
+    PlayFabClient hosted(web, {"A1B2C", ""});
+    EXPECT_EQ(hosted.callUrl("LoginWithCustomID"), "https://A1B2C.playfabapi.com/Client/LoginWithCustomID");
+    PlayFabClient local(web, {"A1B2C", "http://127.0.0.1:8080/"});
+    EXPECT_EQ(local.callUrl("GetUserData"), "http://127.0.0.1:8080/Client/GetUserData");
+}
+
+TEST_F(PlayFabClientTest, NoServiceIsAConnectionError) {
+    PlayFabClient offline(web, {"TITLE1", "http://127.0.0.1:" + std::to_string(closedPort())});
+    PlayFabError error;
+    bool done = false;
+    offline.GetUserData(
+        {}, [&](const GetUserDataResult&) { done = true; },
+        [&](const PlayFabError& e) {
+            error = e;
+            done = true;
+        });
+    pollUntil([&] { return done; });
+    EXPECT_EQ(error.HttpCode, 408);
+    EXPECT_EQ(error.Error, "ConnectionError");
+    EXPECT_EQ(error.ErrorMessage.rfind("Failed to contact server", 0), 0u);
+}
+
+TEST_F(PlayFabClientTest, ADestroyedClientNeverCallsBack) {
+    server.always("/Client/GetUserData",
+                  {200, R"({"code":200,"status":"OK","data":{}})", "application/json", 50});
+    {
+        PlayFabClient shortLived(web, {"TITLE1", server.base()});
+        shortLived.GetUserData(
+            {}, [](const GetUserDataResult&) { ADD_FAILURE(); }, [](const PlayFabError&) { ADD_FAILURE(); });
+    }
+    for (int i = 0; i < 100; ++i)
+        web.poll(2);
+    EXPECT_EQ(web.pending(), 0u);
+}
+
+} // namespace
+} // namespace zb::test
