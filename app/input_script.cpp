@@ -1,10 +1,13 @@
 #include "app/input_script.h"
 
+#include "game/game_manager.h"
+#include "match/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "table/shot_controller.h"
 
 #include <map>
 #include <sstream>
@@ -13,10 +16,10 @@ namespace zb::app {
 namespace {
 const std::map<std::string, int>& arity() {
     static const std::map<std::string, int> a = {
-        {"wait", 1},   {"frames", 1}, {"move", 2},        {"down", 2}, {"up", 2},
-        {"click", 2},  {"movew", 2},  {"downw", 2},       {"upw", 2},  {"clickw", 2},
-        {"drag", 5},   {"dragw", 5},  {"wheel", 1},       {"key", -1}, {"clicko", -1},
-        {"downo", -1}, {"upo", -1},   {"screenshot", -1}, {"log", -1}, {"quit", 0}};
+        {"wait", 1},  {"frames", 1}, {"move", 2},    {"down", 2},   {"up", 2},   {"click", 2},
+        {"movew", 2}, {"downw", 2},  {"upw", 2},     {"clickw", 2}, {"drag", 5}, {"dragw", 5},
+        {"wheel", 1}, {"key", -1},   {"clicko", -1}, {"downo", -1}, {"upo", -1}, {"screenshot", -1},
+        {"log", -1},  {"report", 0}, {"quit", 0}};
     return a;
 }
 
@@ -86,6 +89,20 @@ Vec2 InputScript::objectScreenPoint(const Object& o) const {
     if (Camera* cam = Camera::main(engine()))
         return cam->worldToScreenPoint(o.position()).xy();
     return o.position().xy();
+}
+
+std::string InputScript::tableReport() const {
+    std::string r;
+    if (auto* shot = engine().findComponent<ShotController>()) {
+        float angle = shot->cue ? shot->cue->eulerAngles().z : 0;
+        r += "strikes=" + std::to_string(shot->strikes) + " judged=" + (shot->chkLogicDone ? "1" : "0") +
+             " cueAngle=" + std::to_string(angle);
+    }
+    if (auto* g = GameController::Instance)
+        r += std::string(" ballsStriked=") + (g->BallsStriked ? "1" : "0") + " fault=\"" + g->FaultMessage +
+             "\" cardsLeft=" + std::to_string(g->CardsLeftCount);
+    r += " potted=" + std::to_string(GameManager::Instance().CurrentPottedBalls.size());
+    return r;
 }
 
 Routine InputScript::play() {
@@ -167,6 +184,8 @@ Routine InputScript::play() {
             co_await nextFrame();
             bool ok = screenshot_ && screenshot_(c.text);
             log::info(std::string(ok ? "Screenshot written: " : "Screenshot failed: ") + c.text);
+        } else if (c.verb == "report") {
+            log::info("report: " + tableReport());
         } else if (c.verb == "log") {
             log::info("script: " + c.text);
         } else if (c.verb == "quit") {

@@ -1,0 +1,29 @@
+#pragma once
+// The two table scenes: "3.Solo" (one player against the clock) and "4.Online" (the player against the
+// computer opponent). Both lay the whole table, the hand rows above it, the power bar on the left and the
+// net on the right into one 16:9 screen.
+#include "platform/core/math.h"
+
+namespace zb {
+class Engine;
+class Object;
+} // namespace zb
+
+void buildSoloScene(zb::Engine& engine);
+void buildOnlineScene(zb::Engine& engine);
+
+// Where the scenes put things (tests and the controls builder read them).
+namespace TableLayout {
+// The cloth inside the cushion noses.
+inline constexpr zb::Vec3 kFieldCentre{0, -1.6f, 0};
+inline constexpr float kFieldHalfLength = 5.42f;
+inline constexpr float kFieldHalfWidth = 2.71f;
+inline constexpr float kBallRadius = 0.24f;
+inline constexpr float kBallZ = -0.24f;
+// The rack's apex (the ball template's place) and the break point the cue ball starts on.
+inline constexpr zb::Vec3 kRackApex{kFieldCentre.x + 2.2f, kFieldCentre.y, kBallZ};
+inline constexpr zb::Vec3 kBreakPoint{kFieldCentre.x - 2.71f, kFieldCentre.y, kBallZ};
+// The six pocket centres: top-left, top-middle, top-right, bottom-left, bottom-middle, bottom-right.
+zb::Vec3 PocketCentre(int index);
+float PocketRadius(int index);
+} // namespace TableLayout

@@ -1,0 +1,484 @@
+#include "match/game_controller.h"
+
+#include "game/card_deck.h"
+#include "game/cards_manager.h"
+#include "game/game_manager.h"
+#include "match/joker_flip.h"
+#include "match/online_turn_timer.h"
+#include "match/red_cards.h"
+#include "match/solo_game_timer.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/prefs.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/resources.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_label.h"
+#include "table/balls_manager.h"
+#include "table/cue_controller.h"
+#include "table/solo_cue_controller.h"
+#include "table/table_sounds.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+template <class T> T* componentOn(zb::Engine& engine, const char* name) {
+    zb::Object* o = engine.find(name);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+} // namespace
+
+void GameController::awake() {
+    if (!claimInstance())
+        return;
+}
+
+void GameController::onDestroy() {
+    releaseInstance();
+}
+
+void GameController::start() {
+    if (Instance != this)
+        return;
+    if (GameManager::Instance().Solo)
+        SoloStart();
+    else
+        TwoPlayerStart();
+    // Keeping the screen awake during a match is the platform's business; the desktop does not dim.
+}
+
+void GameController::setText(zb::TextLabel* label, const std::string& text) {
+    if (label)
+        label->setText(text);
+}
+
+std::string GameController::CuePicturePath(int index, bool standardOnly) const {
+    const std::string& folder = (!standardOnly && index > 20) ? dragon_cuesFilePath : stardnard_cuesFilePath;
+    return folder + lower(filename + std::to_string(index));
+}
+
+void GameController::SoloStart() {
+    GameManager& gm = GameManager::Instance();
+    TableSounds::Play("ballRack");
+    setText(JokerLabelText, "Joker \u00b1" + std::to_string(gm.jokerPayoutCoins));
+    setText(MyCoinsText, std::to_string(gm.MyCoins));
+    setText(MyNameText, gm.MyUserName);
+    setText(CommonPirzeText, std::to_string(gm.commonCoins) + " X2");
+    if (myAvatar && gm.Myavatar)
+        myAvatar->setPicture(gm.Myavatar);
+    zb::Engine& e = engine();
+    soloCuecontrol = componentOn<Solo_CueController>(e, "CueBall");
+    redcards = componentOn<RedCards>(e, "Foul");
+    finishevents = e.find("FinishEvent");
+    if (!SoloTimer)
+        SoloTimer = e.find("SoloTimer");
+    sologamertimer = SoloTimer ? SoloTimer->getComponent<Solo_GameTimer>() : nullptr;
+    if (!JokerPraiseanim)
+        JokerPraiseanim = JokerPraise;
+    if (!wintransfercoineffect)
+        wintransfercoineffect = WinCoinTransfer;
+    MyCuesprite = zb::Resources::load(CuePicturePath(gm.qIndex));
+    SetMy_CueSkin();
+    if (PowerIndicator && MyCuesprite)
+        PowerIndicator->setPicture(MyCuesprite);
+    if (ScreenWipe)
+        ScreenWipe->setActive(false);
+    ResetGame();
+    writeCounters();
+}
+
+void GameController::TwoPlayerStart() {
+    GameManager& gm = GameManager::Instance();
+    zb::Engine& e = engine();
+    onlineCuecontrol = componentOn<CueController>(e, "CueBall");
+    redcards = componentOn<RedCards>(e, "Foul");
+    finishevents = e.find("FinishEvent");
+    OppCuesprite = zb::Resources::load(CuePicturePath(gm.ai_qIndex, true));
+    MyCuesprite = zb::Resources::load(CuePicturePath(gm.qIndex));
+    SetMy_CueSkin();
+    if (PowerIndicator && MyCuesprite)
+        PowerIndicator->setPicture(MyCuesprite);
+    ResetGame();
+    writeCounters();
+}
+
+void GameController::ResetGame() {
+    ResetRules();
+    GameManager& gm = GameManager::Instance();
+    gm.CurrentPottedBalls = {};
+    gm.L_CurrentPottedBalls = {};
+    gm.R_CurrentPottedBalls = {};
+    if (CardsManager* cards = CardsManager::Instance) {
+        cards->leftDeckEmpty = false;
+        cards->rightDeckEmpty = false;
+    }
+    isplayRing = false;
+}
+
+void GameController::ResetRules() {
+    BallTouchedBand = 0;
+    FirstBallTouched = false;
+    WasFault = false;
+    ValidPot = false;
+    isJokerTouched = false;
+    isJokeerDropped = false;
+    FaultMessage.clear();
+    PickUpMessage.clear();
+    GameManager::Instance().iWon = false;
+    GameManager::Instance().iLost = false;
+}
+
+ShotController* GameController::ActiveCueController() const {
+    if (soloCuecontrol)
+        return soloCuecontrol;
+    return onlineCuecontrol;
+}
+
+void GameController::ReadyShot() {
+    GameManager& gm = GameManager::Instance();
+    BallsManager* registry = BallsManager::Instance;
+    if (gm.Solo) {
+        if (!soloCuecontrol)
+            return;
+        soloCuecontrol->myCardsDeck = SoloDeck;
+        soloCuecontrol->JokerCard = JokerCard;
+        soloCuecontrol->startRoutine(soloCuecontrol->ShowAllControls(true), "ShowAllControls");
+        if (registry)
+            registry->CUE_DROP = true;
+        if (soloCuecontrol->ballHand)
+            soloCuecontrol->ballHand->setActive(true);
+        isplayRing = true;
+        return;
+    }
+    if (!gm.OppBot || !onlineCuecontrol)
+        return;
+    onlineCuecontrol->myCardsDeck = LeftDeck;
+    onlineCuecontrol->L_JokerCard = L_JokerCard;
+    onlineCuecontrol->R_JokerCard = R_JokerCard;
+    onlineCuecontrol->startRoutine(onlineCuecontrol->ShowAllControls(true), "ShowAllControls");
+    if (registry)
+        registry->CUE_DROP = true;
+    if (onlineCuecontrol->ballHand)
+        onlineCuecontrol->ballHand->setActive(true);
+    // The first turn's clock starts with the first shot, not with the deal.
+    if (onlineCuecontrol->turntimerscript)
+        onlineCuecontrol->turntimerscript->resetTimers(1);
+    isplayRing = true;
+}
+
+void GameController::writeCounters() {
+    setText(RedCardCountText, std::to_string(RedCardCount) + "/4");
+    setText(CardsLeftCountText, "Left : " + std::to_string(CardsLeftCount));
+    setText(DroppedCardsCount, "Dropped : " + std::to_string(CardsDroppedCount));
+    setText(L_RedCardCountText, std::to_string(L_RedCardCount) + "/4");
+    setText(R_RedCardCountText, std::to_string(R_RedCardCount) + "/4");
+    setText(L_CardsLeftCountText, "LEFT : " + std::to_string(L_CardsLeftCount));
+    setText(R_CardsLeftCountText, "LEFT : " + std::to_string(R_CardsLeftCount));
+}
+
+void GameController::UpdateLeftCount(bool isjokerrevoke) {
+    CardsLeftCount += isjokerrevoke ? -1 : 1;
+    writeCounters();
+}
+
+void GameController::L_UpdateLeftCount(bool isjokerrevoke, bool dropBalls) {
+    L_CardsLeftCount += (isjokerrevoke || dropBalls) ? -1 : 1;
+    writeCounters();
+}
+
+void GameController::R_UpdateLeftCount(bool isjokerrevoke, bool dropBalls) {
+    R_CardsLeftCount += (isjokerrevoke || dropBalls) ? -1 : 1;
+    writeCounters();
+}
+
+void GameController::UpdateDroppedCount() {
+    CardsLeftCount -= 1;
+    CardsDroppedCount += 1;
+    writeCounters();
+}
+
+bool GameController::CheckCardsEmptynessAndRedCards() {
+    GameManager& gm = GameManager::Instance();
+    CardsManager* cards = CardsManager::Instance;
+    if (cards && cards->leftDeckEmpty)
+        gm.iWon = true;
+    else if (cards && cards->rightDeckEmpty)
+        gm.iLost = true;
+    return gm.iWon || gm.iLost;
+}
+
+bool GameController::CheckSoloGameTimerAlive() const {
+    return !sologamertimer || sologamertimer->timerIsRunning;
+}
+
+void GameController::FinishGame() {
+    isplayRing = false;
+    GameManager& gm = GameManager::Instance();
+    CardsManager* cards = CardsManager::Instance;
+    if (gm.Solo) {
+        if (gm.iWon) {
+            gm.MyLevel += 0.84f;
+            if (SaveLevel)
+                SaveLevel(gm.MyLevel);
+            if (SaveHighscore)
+                SaveHighscore(100);
+            zb::Prefs::shared().setInt("WinDepts", gm.commonCoins * 2);
+            if (cards)
+                cards->SoloJokerRevoke();
+            else
+                SignContratulation();
+            UpdateLeftCount(true);
+        } else if (gm.iLost) {
+            gm.MyLevel += 0.35f;
+            if (SaveLevel)
+                SaveLevel(gm.MyLevel);
+            startRoutine(signFailLater(), "SignFail");
+        }
+        return;
+    }
+    if (!gm.iWon && !gm.iLost)
+        return;
+    bool win = gm.iWon;
+    startRoutine(impactLater(), "Impact");
+    if (onlineCuecontrol)
+        onlineCuecontrol->HideAllControls();
+    if (cards)
+        cards->V2JokerRevoke(win ? L_JokerCard : R_JokerCard, win);
+    else
+        EndGameStamp(win);
+}
+
+zb::Routine GameController::signFailLater() {
+    co_await zb::seconds(3);
+    SignFail();
+}
+
+zb::Routine GameController::impactLater() {
+    co_await zb::seconds(2.5);
+    TableSounds::Play("impact");
+}
+
+bool GameController::isDragging() const {
+    ShotController* c = ActiveCueController();
+    return c && c->displayTouched;
+}
+
+void GameController::TouchToGo() {
+    if (ShotController* c = ActiveCueController(); c && c->hooks.StartCueRot)
+        c->hooks.StartCueRot();
+}
+
+void GameController::ActiveCueRotate() {
+    if (CueCanvas)
+        CueCanvas->setActive(true);
+    if (ClickCanvas)
+        ClickCanvas->setActive(true);
+}
+
+void GameController::DeacitveCueRotate() {
+    if (CueCanvas)
+        CueCanvas->setActive(false);
+    if (ClickCanvas)
+        ClickCanvas->setActive(false);
+}
+
+void GameController::SetMy_CueSkin() {
+    if (CueSprite && MyCuesprite)
+        CueSprite->setPicture(MyCuesprite);
+}
+
+void GameController::SetOpp_CueSkin() {
+    if (CueSprite && OppCuesprite)
+        CueSprite->setPicture(OppCuesprite);
+}
+
+int GameController::CircleMaterialIndex(int ballNo, int current) {
+    if (ballNo == 0)
+        return 0;
+    if (ballNo >= 1 && ballNo <= 7)
+        return ballNo;
+    if (ballNo == 8)
+        return 8;
+    if (ballNo >= 9 && ballNo <= 15)
+        return ballNo - 8;
+    return current;
+}
+
+void GameController::SwitchTargetCircleMaterial(int ballNo, zb::LineRenderer* line) {
+    circleMaterial = CircleMaterialIndex(ballNo, circleMaterial);
+    if (line)
+        line->setColor(CricleRendermaterial[std::size_t(circleMaterial)]);
+}
+
+void GameController::ShowExceptionMessages(const std::string& text) {
+    if (ExcetpionMessageObj)
+        ExcetpionMessageObj->setActive(true);
+    setText(Exception_text, text);
+    exceptionState = "ShowRestartMenu";
+}
+
+void GameController::HideExceptionMessages() {
+    exceptionState = "HideRestartMenu";
+    if (ExcetpionMessageObj)
+        ExcetpionMessageObj->setActive(false);
+}
+
+void GameController::ShowRedCard() {
+    GameManager& gm = GameManager::Instance();
+    if (redcards)
+        redcards->ShowRedCard(FaultMessage);
+    if (gm.Solo) {
+        RedCardCount += 1;
+        writeCounters();
+        if (RedCardCount >= kRedCardLimit) {
+            RedCards::FillRed(RedCardsBar, kRedCardLimit);
+            if (redcards)
+                redcards->solo_blinkRedCard(kRedCardLimit, 0.5f, 10);
+            gm.iLost = true;
+            FinishGame();
+        } else {
+            RedCards::FillRed(RedCardsBar, RedCardCount);
+            if (RedCardCount == 3 && redcards)
+                redcards->solo_blinkRedCard(3, 0.5f, 5);
+        }
+        return;
+    }
+    if (!gm.OppBot)
+        return;
+    bool local = !onlineCuecontrol || onlineCuecontrol->isLocalPlayer;
+    std::int32_t& count = local ? L_RedCardCount : R_RedCardCount;
+    auto& bar = local ? L_RedCardsBar : R_RedCardsBar;
+    count += 1;
+    writeCounters();
+    auto blink = [this, local](int n, int times) {
+        if (!redcards)
+            return;
+        if (local)
+            redcards->L_blinkRedCard(n, 0.5f, times);
+        else
+            redcards->R_blinkRedCard(n, 0.5f, times);
+    };
+    if (count >= kRedCardLimit) {
+        RedCards::FillRed(bar, kRedCardLimit);
+        blink(kRedCardLimit, 10);
+        if (local)
+            gm.iLost = true;
+        else
+            gm.iWon = true;
+        FinishGame();
+    } else {
+        RedCards::FillRed(bar, count);
+        if (count == 3)
+            blink(3, 5);
+    }
+}
+
+void GameController::PlayJokerPriase() {
+    if (JokerDroppedCount < 2) {
+        setText(JokerPriaseText, "J");
+        setText(JokerUint, " O K E R");
+    } else {
+        setText(JokerPriaseText, std::to_string(JokerDroppedCount));
+        setText(JokerUint, " S h o t");
+    }
+    TableSounds::Play("jokerPraise");
+    lastPraiseState = "JKCombo";
+    if (zb::Object* praise = JokerPraiseanim ? JokerPraiseanim : JokerPraise) {
+        praise->setActive(true);
+        praise->setLocalScale({0.3f, 0.3f, 1});
+        engine().tweens().scale(*praise, zb::Vec3::one(), 0.35f).setEase(zb::Ease::OutBack);
+        cancelInvoke("HidePraise");
+        invoke("HidePraise", 1.6f, [praise] { praise->setActive(false); });
+    }
+}
+
+void GameController::SoloTimesUp() {
+    startRoutine(SoloTimesUpRoutine(), "SoloTimesUp");
+}
+
+zb::Routine GameController::SoloTimesUpRoutine() {
+    TableSounds::Play("timeOut");
+    if (sologamertimer)
+        sologamertimer->ShowTimesUpSign();
+    co_await zb::seconds(5);
+    if (sologamertimer)
+        sologamertimer->HideTimesUpSing();
+    GameManager::Instance().iLost = true;
+    FinishGame();
+}
+
+void GameController::Sol_coinNumberSubAnime() {
+    ++jokerCoinSubtractions;
+}
+
+void GameController::Sol_coinNumberAddingnAnime() {
+    ++jokerCoinAdditions;
+}
+
+void GameController::ShowResult(const std::string& text) {
+    if (ResultText) {
+        ResultText->object().setActive(true);
+        ResultText->setText(text);
+    }
+    zb::log::info("match decided: " + text);
+}
+
+void GameController::SignContratulation() {
+    result = "WIN";
+    ShowResult("YOU WIN");
+}
+
+void GameController::SignFail() {
+    result = "LOSE";
+    ShowResult("YOU LOSE");
+}
+
+void GameController::EndGameStamp(bool win) {
+    result = win ? "WIN" : "LOSE";
+    ShowResult(win ? "YOU WIN" : "YOU LOSE");
+}
+
+void GameController::ShowRematchMessage() {
+    ShowExceptionMessages("Play again?");
+}
+
+void GameController::TakeSoloHand(CardDeck& solo, zb::Object* jokerCard) {
+    SoloDeck = &solo;
+    JokerCard = jokerCard;
+}
+
+void GameController::TakeTwoPlayerHands(CardDeck& left, CardDeck& right, zb::Object* leftJoker,
+                                        zb::Object* rightJoker) {
+    LeftDeck = &left;
+    RightDeck = &right;
+    L_JokerCard = leftJoker;
+    R_JokerCard = rightJoker;
+}
+
+JokerFlip* GameController::JokerFlipOf(zb::Object& jokerCard) {
+    return jokerCard.getComponent<JokerFlip>();
+}
+
+void GameController::RecordJudgedShot(bool openingShot, bool localShooter, int firstBall) {
+    lastJudged.fault = WasFault;
+    lastJudged.message = FaultMessage;
+    lastJudged.pickUp = PickUpMessage;
+    lastJudged.validPot = ValidPot;
+    lastJudged.firstBallTouched = FirstBallTouched;
+    lastJudged.firstBall = firstBall;
+    lastJudged.band = BallTouchedBand;
+    lastJudged.jokerTouched = isJokerTouched;
+    lastJudged.jokerDropped = isJokeerDropped;
+    lastJudged.openingShot = openingShot;
+    lastJudged.localShooter = localShooter;
+    ++judgedShots;
+}

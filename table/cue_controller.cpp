@@ -1,0 +1,242 @@
+#include "table/cue_controller.h"
+
+#include "game/cards_manager.h"
+#include "game/game_manager.h"
+#include "game/static_string.h"
+#include "match/game_controller.h"
+#include "match/joker_flip.h"
+#include "match/online_turn_timer.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/renderer.h"
+#include "table/aiming/aim_rules.h"
+#include "table/balls_controller.h"
+#include "table/balls_manager.h"
+#include "table/funnle_controller.h"
+#include "table/lock_z_position.h"
+
+namespace {
+
+// The shooter gives up the joker right: its joker card turns face down and stops counting.
+void loseJokerRight(bool& right, JokerFlip* card, const std::function<void()>& count) {
+    right = false;
+    if (card && card->Face) {
+        count();
+        card->Face = false;
+        card->Flip();
+    }
+}
+
+JokerFlip* jokerOf(zb::Object* card) {
+    return card ? card->getComponent<JokerFlip>() : nullptr;
+}
+
+} // namespace
+
+void CueController::awake() {
+    ShotController::awake();
+    GameManager& gm = GameManager::Instance();
+    xCueForce = float(gm.qPower);
+    cueAim = aiming::MakeDecimalNosForCueAim(gm.qAim);
+    if (gm.OppBot) {
+        auto bit = [](const char* name) {
+            int layer = zb::Engine::nameToLayer(name);
+            return layer >= 0 ? 1 << layer : 0;
+        };
+        mainBallMask = bit("CueBall");
+        wallMask = bit("Wall");
+        ballMask = bit("Ball");
+        wallAndBallMask = wallMask | ballMask;
+    }
+}
+
+void CueController::strikeStarted() {
+    if (turntimerscript) {
+        turntimerscript->stopTimer = true;
+        turntimerscript->StopTickingSound();
+    }
+}
+
+void CueController::CheckLogic() {
+    GameController* g = GameController::Instance;
+    restoreCueLayer();
+    if (!g)
+        return;
+    const std::string& cueDrop = StaticString::potedCueBall;
+    bool opening = !(g->BallsStriked || g->ValidPot || !g->BallTouchBeforeStrike.empty());
+    if (g->BallsStriked || g->ValidPot || !g->BallTouchBeforeStrike.empty()) {
+        g->BallsStriked = true;
+        if (!g->FirstBallTouched) {
+            g->WasFault = true;
+            if (g->FaultMessage.empty())
+                g->FaultMessage = StaticString::faultCueBallDidntStrike;
+        } else if (g->BallTouchedBand == 0) {
+            g->WasFault = true;
+            if (g->FaultMessage.empty())
+                g->FaultMessage = StaticString::invalidShotNoBandContact;
+        }
+        if (g->isJokerTouched && !g->isJokeerDropped) {
+            g->WasFault = true;
+            if (g->FaultMessage.find(StaticString::noLicsense) != std::string::npos) {
+                g->FaultMessage = StaticString::noLicsense;
+            } else {
+                g->FaultMessage = StaticString::noJkPoted;
+                CardsManager* cards = CardsManager::Instance;
+                if (isLocalPlayer) {
+                    JokerFlip* card = jokerOf(L_JokerCard ? L_JokerCard : g->L_JokerCard);
+                    if (!card && cards)
+                        card = cards->LeftJoker;
+                    loseJokerRight(g->P1firstBallPot, card, [g] { g->L_UpdateLeftCount(true, false); });
+                } else {
+                    JokerFlip* card = jokerOf(R_JokerCard ? R_JokerCard : g->R_JokerCard);
+                    if (!card && cards)
+                        card = cards->RightJoker;
+                    loseJokerRight(g->P2firstBallPot, card, [g] { g->R_UpdateLeftCount(true, false); });
+                }
+            }
+        }
+        if (!g->ValidPot) {
+            g->WasFault = true;
+            if (g->PickUpMessage == cueDrop)
+                WhiteBallPosition();
+        } else if (g->WasFault && g->PickUpMessage == cueDrop) {
+            WhiteBallPosition();
+        }
+        if (g->isJokeerDropped)
+            JokerBallPosition();
+    } else {
+        g->WasFault = true;
+        if (g->FaultMessage.empty())
+            g->FaultMessage = StaticString::invalidStrike;
+        g->BallsStriked = true;
+        g->BallTouchBeforeStrike.clear();
+        if (g->PickUpMessage == cueDrop)
+            WhiteBallPosition();
+    }
+    chkLogicDone = true;
+    auto* lock = object().getComponent<LockZPosition>();
+    g->RecordJudgedShot(opening, isLocalPlayer, lock ? lock->ballNumber : 0);
+    NextTurn();
+}
+
+void CueController::NextTurn() {
+    if (hooks.resetPositions)
+        hooks.resetPositions();
+    if (FunnleController::Instance)
+        FunnleController::Instance->Drop_balls();
+    Rest_NavigationMeters();
+    GameController* g = GameController::Instance;
+    if (g && !g->FaultMessage.empty()) {
+        // The red-card flow changes the turn once its extra card is dealt.
+        g->ShowRedCard();
+        return;
+    }
+    if (GameManager::Instance().OppBot)
+        TurnChange();
+}
+
+void CueController::TurnChange() {
+    GameController* g = GameController::Instance;
+    bool fault = g && g->WasFault;
+    if (isLocalPlayer != fault)
+        inMyTurn();
+    else
+        onOppTurn();
+}
+
+void CueController::inMyTurn() {
+    GameManager& gm = GameManager::Instance();
+    BallsManager* registry = BallsManager::Instance;
+    GameController* g = GameController::Instance;
+    if (gm.OppBot && AI_SimuleHook::aijokerpotted > 0)
+        AI_SimuleHook::aijokerpotted = 0;
+    if (registry && registry->CUE_DROP && ballHand)
+        ballHand->setActive(true);
+    oppstartShoot = false;
+    isLocalPlayer = true;
+    if (registry)
+        registry->ResetBallsMotion();
+    if (CardsManager* cards = CardsManager::Instance) {
+        for (int rank : gm.L_CurrentPottedBalls)
+            cards->leftDeckEmpty = cards->LeftDestroyRank(rank);
+    }
+    gm.L_CurrentPottedBalls.clear();
+    if (!g)
+        return;
+    if (g->CheckCardsEmptynessAndRedCards()) {
+        g->FinishGame();
+        return;
+    }
+    g->ResetRules();
+    cueAim = aiming::MakeDecimalNosForCueAim(gm.qAim);
+    xCueForce = float(gm.qPower);
+    g->SetMy_CueSkin();
+    startRoutine(ShowAllControls(true), "ShowAllControls");
+    if (turntimerscript)
+        turntimerscript->resetTimers(1);
+}
+
+void CueController::onOppTurn() {
+    GameManager& gm = GameManager::Instance();
+    BallsManager* registry = BallsManager::Instance;
+    GameController* g = GameController::Instance;
+    if (registry) {
+        registry->ResetBallsMotion();
+        registry->CUE_DROP = false;
+    }
+    isLocalPlayer = false;
+    if (CardsManager* cards = CardsManager::Instance) {
+        for (int rank : gm.R_CurrentPottedBalls)
+            cards->rightDeckEmpty = cards->RightDestroyRank(rank);
+    }
+    gm.R_CurrentPottedBalls.clear();
+    if (!g)
+        return;
+    if (g->CheckCardsEmptynessAndRedCards()) {
+        g->FinishGame();
+        return;
+    }
+    g->ResetRules();
+    cueAim = aiming::MakeDecimalNosForCueAim(gm.ai_qAim);
+    xCueForce = float(gm.ai_qPower);
+    g->SetOpp_CueSkin();
+    startRoutine(ShowAllControls(true), "ShowAllControls");
+    if (BallsController::logicAI)
+        BallsController::logicAI->StartAI(*this);
+    if (turntimerscript)
+        turntimerscript->resetTimers(2);
+}
+
+zb::Routine CueController::ShowAllControls(bool midaim) {
+    co_await zb::seconds(0.5);
+    if (cue) {
+        zb::Vec3 p = object().position();
+        cue->setPosition({p.x, p.y, cue->position().z});
+        for (auto* r : cue->getComponentsInChildren<zb::Renderer>(true))
+            r->setEnabled(true);
+    }
+    if (midaim) {
+        double from = engine().time().time;
+        while (engine().time().time - from < loopDuration) {
+            TurnCueToward(midPointToaim, 10 * engine().time().deltaTime);
+            co_await zb::nextFrame();
+        }
+    }
+    if (isLocalPlayer && hooks.ShowShotBar)
+        hooks.ShowShotBar();
+    if (TargetLine)
+        TargetLine->setActive(true);
+    controlsShown = true;
+}
+
+void CueController::Rest_NavigationMeters() {
+    if (hooks.HideBallLabels)
+        hooks.HideBallLabels();
+    GameController* g = GameController::Instance;
+    if (g && g->isplayRing && hooks.ReleaseHintRings)
+        hooks.ReleaseHintRings();
+    if (hooks.RubbedCardDown)
+        hooks.RubbedCardDown();
+    if (hooks.RubJokerDown)
+        hooks.RubJokerDown();
+}
