@@ -1,7 +1,12 @@
 #include "table/table_sounds.h"
 
+#include "audio/clips/sound_clips.h"
 #include "audio/sound_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -28,16 +33,63 @@ Op opFor(std::string_view name) {
     return it == ops.end() ? nullptr : it->second;
 }
 
+// The balls' and the cue's own sounds: many at once during a break, so they play on a pool of their own
+// beside the sound component and never take the one-shot sources the match's effects need.
+zb::AudioClipPtr ballClipFor(std::string_view name) {
+    const SoundClips& clips = SoundClips::shared();
+    if (name == "ballClick")
+        return clips.ballClick;
+    if (name == "pocketDrop")
+        return clips.pocketDrop;
+    if (name == "cushionKnock")
+        return clips.cushionKnock;
+    if (name == "netRoll")
+        return clips.netRolling;
+    if (name == "cueShot")
+        return clips.cueStrike;
+    return nullptr;
+}
+
+constexpr int kBallVoices = 8;
+
+zb::AudioSource* freeBallVoice(SoundController& sound) {
+    zb::Object& owner = sound.object();
+    zb::Object* pool = owner.findChild("TableEffects");
+    if (!pool) {
+        pool = &owner.engine().createObject("TableEffects", &owner);
+        for (int i = 0; i < kBallVoices; ++i)
+            pool->addComponent<zb::AudioSource>();
+    }
+    auto voices = pool->getComponents<zb::AudioSource>();
+    for (auto* v : voices)
+        if (!v->isPlaying())
+            return v;
+    return nullptr; // every voice busy: a click more or less is not heard in a break
+}
+
+void playBallSound(SoundController& sound, zb::AudioClipPtr clip, float volume) {
+    if (!sound.SoundOn() || !clip)
+        return;
+    if (zb::AudioSource* voice = freeBallVoice(sound)) {
+        voice->setClip(std::move(clip));
+        voice->setVolume(std::clamp(volume, 0.0f, 1.0f) * sound.Volume());
+        voice->play();
+    }
+}
+
 } // namespace
 
 namespace TableSounds {
 
 void Play(std::string_view name, float volume, float delay) {
-    (void)volume; // the named effects play at the sound settings' level
     ++counts()[std::string(name)];
-    if (SoundController* sound = SoundController::Instance)
-        if (Op op = opFor(name))
-            (sound->*op)(delay, {});
+    SoundController* sound = SoundController::Instance;
+    if (!sound)
+        return;
+    if (Op op = opFor(name))
+        (sound->*op)(delay, {}); // the named effects play at the sound settings' level
+    else if (auto clip = ballClipFor(name))
+        playBallSound(*sound, std::move(clip), volume);
 }
 
 void StartLoop(std::string_view name) {
