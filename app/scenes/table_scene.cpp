@@ -389,6 +389,7 @@ void addCueAndGuides(zb::Engine& e, TableObjects& t, const GameManager& gm) {
     auto& stickSprite = sprite(stick, zb::Resources::load(zb::art::cuePath(gm.qIndex)),
                                {kCueLength, kCueLength * 40 / 1024}, 20);
     stickSprite.setFlip(true, false); // the picture's tip is at its right edge; here it points at the ball
+    stickSprite.setEnabled(false);    // hidden during the deal; ShowAllControls shows it for the first shot
     auto& detector = object(e, "posDetector", {kBreakPoint.x + 0.5f, kBreakPoint.y, kBallZ}, &cue);
     (void)detector;
     c.cue = &cue;
