@@ -1,5 +1,7 @@
 #include "table/touch/touch_rules.h"
 
+#include "platform/render/camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -27,20 +29,8 @@ bool TapFrame(TapState& s, bool began, bool ended, double now, zb::Vec3 worldPoi
 }
 
 zb::Rect LetterboxViewport(zb::Vec2 targetAspect, zb::Vec2 screen) {
-    if (screen.y <= 0 || targetAspect.y == 0)
-        return {0, 0, 1, 1};
-    float t = targetAspect.x / targetAspect.y;
-    float s = screen.x / screen.y;
-    float tolerance =
-        std::max(0.000001f * std::max(std::abs(t), std::abs(s)), 8 * std::numeric_limits<float>::min());
-    if (std::abs(t - s) < tolerance)
-        return {0, 0, 1, 1};
-    if (t < s) {
-        float w = t / s;
-        return {(1 - w) / 2, 0, w, 1};
-    }
-    float h = s / t;
-    return {0, (1 - h) / 2, 1, h};
+    // One formula for the bars: the camera's.
+    return zb::Camera::letterboxViewport(targetAspect, screen);
 }
 
 } // namespace touch
