@@ -161,15 +161,16 @@ const ShadeTable& shadeTable(int size, Vec2 centre, float radius) {
             float diffuse = std::max(dot(n, light), 0.0f);
             float h1 = std::max(dot(n, halfway), 0.0f);
             float h2 = h1 * h1, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h64 = h16 * h16 * h16 * h16;
-            float spec = h64 * 0.75f + h8 * 0.12f;
+            float specular = h64 * 0.75f + h8 * 0.12f;
             // The cloth lights the underside a little; the rim darkens.
             float bounce = std::max(-n.y, 0.0f) * 0.10f;
             float rim = 0.78f + 0.22f * (-z);
-            t.shades.push_back({index,
-                                n,
-                                (0.30f + 0.78f * diffuse) * rim,
-                                {spec + bounce * 0.25f, spec + bounce * 0.45f, spec + bounce * 0.3f},
-                                coverage});
+            t.shades.push_back(
+                {index,
+                 n,
+                 (0.30f + 0.78f * diffuse) * rim,
+                 {specular + bounce * 0.25f, specular + bounce * 0.45f, specular + bounce * 0.3f},
+                 coverage});
         }
     cache.push_back(std::move(t));
     return cache.back();
