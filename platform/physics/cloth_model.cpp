@@ -30,7 +30,8 @@ void applyCloth(BallMotion& ball, float radius, const ClothParams& cloth, float 
     float slipSpeed = slip.length();
     float rollingBudget = cloth.rollingResistance * cloth.gravity * dt;
 
-    if (slipSpeed > kRollingSlip) {
+    bool rolling = slipSpeed <= kRollingSlip;
+    if (!rolling) {
         // Friction impulse per unit mass along -slip; the slip changes by 7/2 of it, so cap it where
         // the slip would end.
         Vec3 dir = slip / slipSpeed;
@@ -41,11 +42,15 @@ void applyCloth(BallMotion& ball, float radius, const ClothParams& cloth, float 
         // Torque of the friction at the contact: dw = (R down x (-dir p)) / (2/5 R^2).
         wRoll += cross(down, dir) * (-p * 2.5f / radius);
         if (p >= needed) {
-            // Now rolling: make it exact so that float error does not keep a tiny slip alive.
+            // Now rolling: make it exact so that float error does not keep a tiny slip alive. The ball rolls
+            // for the rest of the substep, so that part still meets the rolling resistance; this matters
+            // when angular drag takes a little spin every substep and the slip ends almost at once.
             wRoll = cross(v, down) / radius;
+            rolling = true;
+            rollingBudget *= available > 0 ? 1.0f - p / available : 1.0f;
         }
-        rollingBudget = 0; // the substep was spent sliding
-    } else {
+    }
+    if (rolling) {
         float speed = v.length();
         if (speed <= rollingBudget) {
             v = {};

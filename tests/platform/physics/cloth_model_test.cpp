@@ -42,7 +42,8 @@ TEST_P(CentreHit, SlidesThenRollsAsTheClosedFormsSay) {
         t += kDt;
     }
     EXPECT_NEAR(t, 2 * v0 / (7 * mug), 2 * kDt);
-    EXPECT_NEAR(b.velocity.x, 5.0f / 7.0f * v0, 1e-3f * v0);
+    // Measured at the end of the substep in which the slip ended: the ball may have rolled for part of it.
+    EXPECT_NEAR(b.velocity.x, 5.0f / 7.0f * v0, 1e-3f * v0 + p.rollingResistance * p.gravity * kDt);
     EXPECT_NEAR(x, 12 * v0 * v0 / (49 * mug), 0.01f * x + 2 * v0 * kDt);
     // Rolling: spin matches speed, and the ball slows at mu_r g until it stops dead.
     EXPECT_NEAR(b.angularVelocity.y, -b.velocity.x / kR, 1e-3f);
@@ -113,3 +114,18 @@ TEST(ClothModel, ARestingBallStaysExactlyAtRest) {
 }
 
 } // namespace
+
+// Angular drag (the engine's default 0.05) takes a little spin every substep; the cloth turns that slip
+// straight back into rolling, and the rolling resistance must still slow the ball as before.
+TEST(ClothModel, AngularDragDoesNotStopTheRollingResistance) {
+    const ClothParams p = cloth();
+    const float v0 = 3.0f;
+    BallMotion b{{v0, 0, 0}, {0, -v0 / kR, 0}}; // rolling from the start
+    float t = 0;
+    while (b.velocity.x > 0 && t < 100) {
+        b.angularVelocity *= 1.0f - 0.05f * kDt;
+        applyCloth(b, kR, p, kDt);
+        t += kDt;
+    }
+    EXPECT_NEAR(t, v0 / (p.rollingResistance * p.gravity), 0.05f * t);
+}
