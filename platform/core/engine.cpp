@@ -90,39 +90,32 @@ Object& Engine::createObject(std::string name, Object* parent) {
 }
 
 Object& Engine::instantiate(const Object& original, Object* parent) {
+    return instantiateCopy(original, parent, nullptr);
+}
+
+Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+    std::pair<Vec3, Quat> pose{position, rotation};
+    return instantiateCopy(original, parent, &pose);
+}
+
+Object& Engine::instantiateCopy(const Object& original, Object* parent, const std::pair<Vec3, Quat>* pose) {
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     ++cloning_;
     Object& root = createObject(original.name() + "(Clone)", parent);
     cloneInto(original, root, map, pairs);
     root.template_ = false;
-    --cloning_;
+    if (pose) {
+        root.setPosition(pose->first);
+        root.setRotation(pose->second);
+    }
     for (auto& [from, to] : pairs)
         to->onCloned(map);
+    --cloning_;
     // The copy starts its life now: awake for all its components, then enable.
     if (building_ == 0)
         activationChanged(root);
     return root;
-}
-
-Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
-    ++cloning_;
-    Object& o = [&]() -> Object& {
-        CloneMap map;
-        std::vector<std::pair<const Component*, Component*>> pairs;
-        Object& root = createObject(original.name() + "(Clone)", parent);
-        cloneInto(original, root, map, pairs);
-        root.template_ = false;
-        root.setPosition(position);
-        root.setRotation(rotation);
-        for (auto& [from, to] : pairs)
-            to->onCloned(map);
-        return root;
-    }();
-    --cloning_;
-    if (building_ == 0)
-        activationChanged(o);
-    return o;
 }
 
 void Engine::cloneInto(const Object& from, Object& to, CloneMap& map,

@@ -159,6 +159,7 @@ private:
     void advanceSceneLoads();
     int sceneIndex(std::string_view name) const;
     void awakeBuilt(const std::vector<Object*>& built);
+    Object& instantiateCopy(const Object& original, Object* parent, const std::pair<Vec3, Quat>* pose);
     void cloneInto(const Object& from, Object& to, CloneMap& map,
                    std::vector<std::pair<const Component*, Component*>>& pairs);
 
