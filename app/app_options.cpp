@@ -51,6 +51,9 @@ AppOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath))
                 break;
+        } else if (a == "--write-icon") {
+            if (!value(o.iconPath))
+                break;
         } else if (a == "--script") {
             if (!value(o.scriptPath))
                 break;
@@ -89,19 +92,22 @@ AppOptions parseOptions(const std::vector<std::string>& args) {
 
 std::string usage() {
     return "usage: zembro [options]\n"
+           "With no options the game opens in a window with its local back-end.\n"
            "  --scene NAME        open this scene first (\"3.Solo\", \"4.Online\", ...)\n"
-           "  --gallery           every generated picture and widget\n"
-           "  --cards             the card deals, to watch the animations\n"
-           "  --test-mode         table debug aid: place the cue ball anywhere\n"
-           "  --size WxH          window size (default 1280x720)\n"
-           "  --software          SDL's software renderer\n"
-           "  --headless          no window (scripted runs)\n"
-           "  --offscreen         real pixels without a window\n"
-           "  --no-backend        do not start the embedded local back-end\n"
-           "  --script FILE       replay injected input from FILE\n"
+           "  --gallery           show every generated picture and widget, page by page\n"
+           "  --cards             loop the card deals, strikes and red cards to watch the animations\n"
+           "  --test-mode         table debug aid: object balls can be dragged to any place on the cloth\n"
+           "  --size WxH          window size in pixels (default 1280x720)\n"
+           "  --software          draw with SDL's software renderer, without OpenGL\n"
+           "  --headless          no window and no pixels (scripted runs, tests)\n"
+           "  --offscreen         draw real pixels without opening a window (screenshots)\n"
+           "  --no-backend        do not start the local back-end (use one that already runs)\n"
+           "  --script FILE       replay the injected input written in FILE\n"
            "  --screenshot PATH   write a PNG of the last frame before quitting\n"
            "  --run-for SECONDS   quit after this much real time\n"
-           "  --seed N            seed the random source\n";
+           "  --seed N            seed the random source, for a repeatable game\n"
+           "  --write-icon PATH   write the game's icon as a PNG file and quit\n"
+           "  --help              this text\n";
 }
 
 } // namespace zb::app

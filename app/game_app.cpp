@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/art/art_paths.h"
 #include "app/art/art_resources.h"
 #include "app/card_sounds.h"
 #include "app/input_script.h"
@@ -16,12 +17,15 @@
 #include "platform/core/paths.h"
 #include "platform/core/random.h"
 #include "platform/core/settings.h"
+#include "platform/core/single_instance.h"
 #include "platform/input/input_system.h"
 #include "platform/net/web_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/realtime_runner.h"
 #include "platform/render/render_system.h"
+#include "platform/render/resources.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace zb::app {
@@ -39,6 +43,25 @@ RenderOptions renderOptions(const AppOptions& o) {
     return r;
 }
 
+// The folders a game keeps something in; false (and one message) when any of them cannot be written.
+bool homeIsWritable() {
+    std::vector<std::string> unwritable;
+    for (const std::string& dir :
+         {paths::configDir(), paths::dataDir(), paths::stateDir(), paths::cacheDir()})
+        if (!paths::canWrite(dir))
+            unwritable.push_back(dir);
+    if (unwritable.empty())
+        return true;
+    std::string list;
+    for (auto& d : unwritable)
+        list += (list.empty() ? "" : ", ") + d;
+    log::error(
+        "Cannot write to " + list +
+        " (read-only or full disk): this session's progress, settings and picture cache will not be kept, "
+        "and the log goes to the terminal only");
+    return false;
+}
+
 std::string firstScene(const AppOptions& o) {
     if (o.gallery)
         return kGalleryScene;
@@ -52,8 +75,17 @@ std::string firstScene(const AppOptions& o) {
 } // namespace
 
 int runGame(const AppOptions& options) {
-    log::setFile(paths::stateDir() + "/zembro.log");
+    const bool writable = homeIsWritable();
+    if (writable)
+        log::setFile(paths::stateDir() + "/zembro.log");
     log::info("Zembro starting");
+    // One copy per data folder: a second one would start a second local server on the same database.
+    SingleInstance single;
+    if (single.acquire(paths::dataDir()) == SingleInstance::Outcome::AlreadyRunning) {
+        std::fprintf(stderr, "zembro: the game is already running%s\n",
+                     single.notifiedRunningCopy() ? "; its window was brought to the front" : "");
+        return 0;
+    }
     if (options.seed)
         random::seed(*options.seed);
     Settings::shared().set("test_mode", options.testMode ? "1" : "0");
@@ -79,13 +111,19 @@ int runGame(const AppOptions& options) {
     engine.addSystem(input);
     engine.addSystem(physics);
     engine.addSystem(web);
+    engine.addSystem(single);
+    single.onRaiseRequest([&render] { render.raiseWindow(); });
 
     AudioSystem audio(engine);
     // The sound component outlives every scene; the card sounds reach it through a bridge beside it.
     SoundController& sound = createSoundObject(engine);
     sound.object().addComponent<CardSoundsBridge>();
 
-    art::registerArt();
+    art::ArtOptions artOptions;
+    artOptions.diskCache = writable;
+    art::registerArt(artOptions);
+    if (PictureHandle icon = Resources::load(art::kAppIconPath))
+        render.setWindowIcon(*icon);
     registerScenes(engine);
 
     std::string scene = firstScene(options);

@@ -1,4 +1,6 @@
 #include "app/app_options.h"
+#include "app/art/app_icon_art.h"
+#include "app/art/png.h"
 #include "app/game_app.h"
 
 #include <cstdio>
@@ -13,6 +15,12 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", zb::app::usage().c_str());
         return 0;
+    }
+    if (!options.iconPath.empty()) {
+        if (zb::art::writePng(options.iconPath, zb::art::drawAppIcon()))
+            return 0;
+        std::fprintf(stderr, "zembro: cannot write %s\n", options.iconPath.c_str());
+        return 1;
     }
     return zb::app::runGame(options);
 }

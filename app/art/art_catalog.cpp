@@ -1,5 +1,6 @@
 #include "app/art/art_catalog.h"
 
+#include "app/art/app_icon_art.h"
 #include "app/art/avatar_art.h"
 #include "app/art/ball_art.h"
 #include "app/art/card_art.h"
@@ -87,6 +88,8 @@ std::optional<Pixmap> drawArt(std::string_view path) {
         return drawCoinIcon();
     if (rest == "Icons/cash")
         return drawCashIcon();
+    if (rest == "Icons/app")
+        return drawAppIcon();
     if (eat(rest, "Fouls/"))
         return indexed(rest, "foul", 0, 3, drawFoulPicture);
     if (eat(rest, "Badges/")) {

@@ -71,6 +71,7 @@ std::vector<std::string> allArtPaths() {
         out.push_back(avatarPath(i));
     out.push_back(kCoinIconPath);
     out.push_back(kCashIconPath);
+    out.push_back(kAppIconPath);
     for (int i = 0; i < 4; ++i)
         out.push_back(foulPath(i));
     for (int p = 1; p <= 3; ++p)

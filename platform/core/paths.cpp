@@ -53,6 +53,21 @@ bool writeFileAtomically(const std::string& path, const std::string& contents) {
     return true;
 }
 
+bool canWrite(const std::string& dir) {
+    std::string probe = dir + "/.write-probe-" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f)
+        return false;
+    // A full disk often takes the open but refuses the data, so write something and flush it out.
+    char block[4096] = {};
+    bool ok = std::fwrite(block, 1, sizeof block, f) == sizeof block;
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(::fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    std::remove(probe.c_str());
+    return ok;
+}
+
 bool readFile(const std::string& path, std::string& contents) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -12,5 +12,7 @@ std::string cacheDir();  // $XDG_CACHE_HOME/zembro or ~/.cache/zembro
 // Writes `contents` to `path` through a temporary file and a rename, so a crash never leaves half a file.
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 bool readFile(const std::string& path, std::string& contents);
+// True when a file can be made and written in `dir` now (false on a read-only or full disk).
+bool canWrite(const std::string& dir);
 
 } // namespace zb::paths

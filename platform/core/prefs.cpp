@@ -131,9 +131,12 @@ bool Prefs::save() {
     }
     nlohmann::json doc = {{"version", 1}, {"values", values}};
     if (!paths::writeFileAtomically(path_, doc.dump(1))) {
-        log::error("Preferences could not be saved to " + path_);
+        if (!saveFailureReported_)
+            log::error("Preferences could not be saved to " + path_);
+        saveFailureReported_ = true;
         return false;
     }
+    saveFailureReported_ = false;
     return true;
 }
 

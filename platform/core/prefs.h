@@ -38,6 +38,7 @@ private:
     std::string path_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    bool saveFailureReported_ = false; // a folder that cannot be written is reported once, not per save
 };
 
 } // namespace zb

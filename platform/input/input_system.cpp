@@ -424,6 +424,7 @@ void InputSystem::buildTouches(double now) {
     for (Finger& f : fingers_) {
         Touch t;
         t.fingerId = f.id;
+        t.fromMouse = f.device == kMouse;
         t.position = f.position;
         t.rawPosition = f.start;
         t.deltaPosition = f.position - f.lastFramePosition;

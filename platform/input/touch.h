@@ -14,6 +14,7 @@ struct Touch {
     float deltaTime = 0; // seconds since the touch last changed
     TouchPhase phase = TouchPhase::Began;
     int tapCount = 1;
+    bool fromMouse = false; // the mouse's left button rather than a finger
 };
 
 } // namespace zb

@@ -80,6 +80,7 @@ bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
     auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(options.startTimeoutSeconds);
     bool done = false;
+    bool closedOutput = false;
     while (!done) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
@@ -93,8 +94,10 @@ bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
             break;
         char buffer[128];
         ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
+        if (n <= 0) {
+            closedOutput = n == 0;
             break;
+        }
         line.append(buffer, std::size_t(n));
         done = line.find('\n') != std::string::npos;
     }
@@ -104,7 +107,14 @@ bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
         port_ = port;
         return true;
     }
-    error = running() ? "the local server did not start in time" : "the local server ended at start-up";
+    // The output closes a moment before the process can be reaped: give an ending server that moment, so
+    // it is reported as ended rather than as slow.
+    bool ended = !running();
+    for (int i = 0; closedOutput && !ended && i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ended = !running();
+    }
+    error = ended ? "the local server ended at start-up" : "the local server did not start in time";
     kill();
     return false;
 }

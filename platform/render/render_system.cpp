@@ -397,6 +397,28 @@ void RenderSystem::setFullscreen(bool on) {
     forceRedraw_ = true;
 }
 
+void RenderSystem::raiseWindow() {
+    Backend& b = *backend_;
+    if (!b.window)
+        return;
+    SDL_RestoreWindow(b.window); // un-minimise first: a minimised window cannot come to the front
+    SDL_RaiseWindow(b.window);
+    forceRedraw_ = true;
+}
+
+void RenderSystem::setWindowIcon(const Picture& icon) {
+    Backend& b = *backend_;
+    if (!b.window || icon.width <= 0 || icon.height <= 0)
+        return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(b.window, surface); // SDL copies the pixels
+    SDL_FreeSurface(surface);
+}
+
 std::string RenderSystem::rendererName() const {
     if (!backend_->renderer)
         return "headless";

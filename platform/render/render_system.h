@@ -77,6 +77,9 @@ public:
     bool fullscreen() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
+    // Brings the window to the front (a second start of the game asks for this).
+    void raiseWindow();
+    void setWindowIcon(const Picture& icon);
     std::string rendererName() const; // "software", "opengl", "headless", ...
 
     // EngineSystem.

@@ -292,6 +292,11 @@ void CueAiming::applyGuides(const aiming::AimGuides& g, zb::Object* hitBall) {
         RubJokerUp();
 
     activate(c.WrongBall, g.wrongBall);
+    if (g.wrongBall && hitBall && c.WrongBall) {
+        // The marker belongs on the ball that may not be played, above it in depth.
+        Vec3 p = hitBall->position();
+        c.WrongBall->setPosition({p.x, p.y, c.WrongBall->position().z});
+    }
     activate(c.CircleRender, g.ghostCircle);
     c.ballCollideFirst = g.collideFirst;
     showLines(g.showLines);

@@ -29,7 +29,7 @@ void ClickToPoint::update() {
     const zb::Touch& t = input->getTouch(0);
     zb::Vec3 world = camera->screenToWorldPoint({t.position.x, t.position.y, 0});
     if (touch::TapFrame(*this, t.phase == zb::TouchPhase::Began, t.phase == zb::TouchPhase::Ended,
-                        engine().time().time, world))
+                        engine().time().time, world, t.fromMouse))
         turnCue();
 }
 

@@ -8,7 +8,7 @@
 
 namespace touch {
 
-bool TapFrame(TapState& s, bool began, bool ended, double now, zb::Vec3 worldPoint) {
+bool TapFrame(TapState& s, bool began, bool ended, double now, zb::Vec3 worldPoint, bool mouse) {
     if (began) {
         s.moDownStTime = now;
         s.isModown = true;
@@ -19,7 +19,8 @@ bool TapFrame(TapState& s, bool began, bool ended, double now, zb::Vec3 worldPoi
         s.moUp = worldPoint;
     }
     double held = s.moDownEdTime - s.moDownStTime;
-    if (s.isModown && held > 0.1 && held < 0.5) {
+    bool lengthFits = mouse ? ended && held >= 0 : held > 0.1 && held < 0.5;
+    if (s.isModown && lengthFits) {
         s.isModown = false;
         s.moDownStTime = 0;
         s.moDownEdTime = 0;

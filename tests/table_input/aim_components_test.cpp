@@ -169,20 +169,32 @@ TEST(KeyAim, KeysDoNothingWhileBallsRollOrADialogIsOpen) {
     EXPECT_NEAR(angleDiff(r.cueAngle(), start), 0.1f, 1e-3f);
 }
 
-// A tap: press, hold for `held` seconds (optionally sliding by `slide` pixels), release.
-void tapAt(Rig& r, Vec3 world, float held, float slide = 0) {
+// A tap: press, hold for `held` seconds (optionally sliding by `slide` pixels), release; with the mouse or
+// with a finger of a touch screen.
+void tapAt(Rig& r, Vec3 world, float held, float slide = 0, bool mouse = true) {
     Vec2 p = r.screen(world);
-    r.input.injectMouseMove(p);
-    r.frame();
-    r.input.injectMouseDown(p);
+    constexpr std::int64_t kFinger = 7;
+    if (mouse) {
+        r.input.injectMouseMove(p);
+        r.frame();
+        r.input.injectMouseDown(p);
+    } else {
+        r.input.injectTouch(kFinger, zb::TouchPhase::Began, p);
+    }
     r.frame();
     r.run(held - rig::kFrame);
     if (slide != 0) {
         p.x += slide;
-        r.input.injectMouseMove(p);
+        if (mouse)
+            r.input.injectMouseMove(p);
+        else
+            r.input.injectTouch(kFinger, zb::TouchPhase::Moved, p);
         r.frame();
     }
-    r.input.injectMouseUp(p);
+    if (mouse)
+        r.input.injectMouseUp(p);
+    else
+        r.input.injectTouch(kFinger, zb::TouchPhase::Ended, p);
     r.frame();
 }
 
@@ -190,19 +202,20 @@ struct TapCase {
     const char* name;
     float held;
     float slide;
+    bool mouse;
     bool turns;
 };
 
 class TapTurnTest : public testing::TestWithParam<TapCase> {};
 
-TEST_P(TapTurnTest, OnlyAShortStillTapTurnsTheCueToThePoint) {
+TEST_P(TapTurnTest, OnlyAStillTapTurnsTheCueToThePoint) {
     const TapCase& c = GetParam();
     Rig r;
     r.aimAt({2, -0.6f, -0.24f});
     r.frame(2);
     float start = r.cueAngle();
     Vec3 tapped{-2.5f, 1.2f, -0.24f}; // straight above the cue ball
-    tapAt(r, tapped, c.held, c.slide);
+    tapAt(r, tapped, c.held, c.slide, c.mouse);
     r.run(1.2f);
     EXPECT_EQ(r.tap->taps, c.turns ? 1 : 0);
     float toTap = aiming::CueAngleDegrees(r.cueBall->position(), tapped);
@@ -215,10 +228,15 @@ TEST_P(TapTurnTest, OnlyAShortStillTapTurnsTheCueToThePoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, TapTurnTest,
-                         testing::Values(TapCase{"Short", 0.25f, 0, true},
-                                         TapCase{"TooQuick", 0.05f, 0, false},
-                                         TapCase{"TooLong", 0.7f, 0, false},
-                                         TapCase{"Moved", 0.25f, 6, false}),
+                         testing::Values(TapCase{"FingerShort", 0.25f, 0, false, true},
+                                         TapCase{"FingerTooQuick", 0.05f, 0, false, false},
+                                         TapCase{"FingerTooLong", 0.7f, 0, false, false},
+                                         TapCase{"FingerMoved", 0.25f, 6, false, false},
+                                         // A mouse click aims whatever its length, unless the mouse moved.
+                                         TapCase{"MouseQuick", 0.02f, 0, true, true},
+                                         TapCase{"MouseShort", 0.25f, 0, true, true},
+                                         TapCase{"MouseLong", 0.7f, 0, true, true},
+                                         TapCase{"MouseMoved", 0.25f, 6, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TapTurn, IgnoredWhileTheSpinSelectorIsOpen) {
@@ -353,6 +371,18 @@ TEST_P(JokerAimTest, JokerNeedsTheJokerRight) {
         EXPECT_FLOAT_EQ(c.cardObject->position().y, 3.19f) << "no card lifts";
     EXPECT_TRUE(r.controller->myrubbedCards.empty());
     EXPECT_EQ(r.aim->lastGuides().wrongBall, !right);
+    if (!right) {
+        // The marker sits on the ball aimed at, wherever the guides' parent is.
+        EXPECT_NEAR(r.wrongBall->position().x, 0, 1e-4f);
+        EXPECT_NEAR(r.wrongBall->position().y, -0.6f, 1e-4f);
+        // A second joker elsewhere: the marker follows the aim to it.
+        r.addBall(15, {0, 1.2f});
+        r.aimAt({0, 1.2f, -0.24f});
+        r.frame(2);
+        EXPECT_TRUE(r.wrongBall->activeSelf());
+        EXPECT_NEAR(r.wrongBall->position().x, 0, 1e-4f);
+        EXPECT_NEAR(r.wrongBall->position().y, 1.2f, 1e-4f);
+    }
     // Turning away lowers a lifted joker card.
     r.aimAt({-2.5f, 5, -0.24f});
     r.frame();

@@ -13,30 +13,36 @@ struct TapCase {
     double held;
     Vec3 downAt, upAt;
     bool turns;
+    bool mouse = false;
 };
 
 class TapTest : public testing::TestWithParam<TapCase> {};
 
-TEST_P(TapTest, OnlyAShortStillTapTurnsTheCue) {
+TEST_P(TapTest, OnlyAStillTapOfTheRightLengthTurnsTheCue) {
     const TapCase& c = GetParam();
     TapState s;
     double t0 = 12.0;
-    EXPECT_FALSE(TapFrame(s, true, false, t0, c.downAt));
+    EXPECT_FALSE(TapFrame(s, true, false, t0, c.downAt, c.mouse));
     // Frames in between hold no ended touch.
     for (double t = t0 + 0.016; t < t0 + c.held; t += 0.016)
-        EXPECT_FALSE(TapFrame(s, false, false, t, c.downAt));
-    EXPECT_EQ(TapFrame(s, false, true, t0 + c.held, c.upAt), c.turns);
+        EXPECT_FALSE(TapFrame(s, false, false, t, c.downAt, c.mouse));
+    EXPECT_EQ(TapFrame(s, false, true, t0 + c.held, c.upAt, c.mouse), c.turns);
 }
 
 const Vec3 kHere{1, 2, -0.24f};
-INSTANTIATE_TEST_SUITE_P(Taps, TapTest,
-                         testing::Values(TapCase{"Quick", 0.05, kHere, kHere, false},
-                                         TapCase{"Short", 0.2, kHere, kHere, true},
-                                         TapCase{"AlmostHalfSecond", 0.45, kHere, kHere, true},
-                                         TapCase{"Long", 0.7, kHere, kHere, false},
-                                         TapCase{"Moved", 0.2, kHere, Vec3{1.01f, 2, -0.24f}, false},
-                                         TapCase{"MovedABit", 0.2, kHere, Vec3{1, 2.0001f, -0.24f}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Taps, TapTest,
+    testing::Values(TapCase{"Quick", 0.05, kHere, kHere, false}, TapCase{"Short", 0.2, kHere, kHere, true},
+                    TapCase{"AlmostHalfSecond", 0.45, kHere, kHere, true},
+                    TapCase{"Long", 0.7, kHere, kHere, false},
+                    TapCase{"Moved", 0.2, kHere, Vec3{1.01f, 2, -0.24f}, false},
+                    TapCase{"MovedABit", 0.2, kHere, Vec3{1, 2.0001f, -0.24f}, false},
+                    // A mouse click aims whatever its length; only movement spoils it.
+                    TapCase{"MouseQuick", 0.05, kHere, kHere, true, true},
+                    TapCase{"MouseShort", 0.2, kHere, kHere, true, true},
+                    TapCase{"MouseLong", 0.9, kHere, kHere, true, true},
+                    TapCase{"MouseMoved", 0.05, kHere, Vec3{1.01f, 2, -0.24f}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tap, ALongPressDoesNotSpoilTheNextTap) {
     TapState s;
@@ -46,6 +52,14 @@ TEST(Tap, ALongPressDoesNotSpoilTheNextTap) {
     EXPECT_TRUE(TapFrame(s, false, true, 3.2, kHere));
     // Once taken, the same tap does not fire again on later frames.
     EXPECT_FALSE(TapFrame(s, false, false, 3.3, kHere));
+}
+
+TEST(Tap, AMouseClickWithinOneFrameTurnsOnce) {
+    TapState s;
+    // Down and up read in the same frame: the usual quick click.
+    EXPECT_TRUE(TapFrame(s, true, true, 5.0, kHere, true));
+    EXPECT_FALSE(TapFrame(s, false, false, 5.016, kHere, true));
+    EXPECT_FALSE(TapFrame(s, false, false, 5.032, kHere, true));
 }
 
 struct ScreenCase {
