@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zembro-server: %s\n", error.c_str());
         return 1;
     }
+    // Every local service shares this server's HTTP front: register its routes here, before start(), with
+    // service->routes().add(method, path, handler) or addPrefix(...) (see services/http/routes.h).
     int port = service->start();
     if (port < 0) {
         std::fprintf(stderr, "zembro-server: cannot listen on 127.0.0.1:%d\n", settings->port);

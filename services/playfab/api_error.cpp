@@ -119,6 +119,8 @@ std::string statusName(int httpCode) {
         return "RequestedRangeNotSatisfiable";
     case 429:
         return "TooManyRequests";
+    case 431:
+        return "RequestHeaderFieldsTooLarge";
     case 500:
         return "InternalServerError";
     case 503:

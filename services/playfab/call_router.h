@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zb::services {
 
@@ -18,11 +20,13 @@ struct IncomingCall {
     std::optional<std::string_view> authorization; // X-Authorization
     std::string_view body;
     bool reportErrorAsSuccess = false;
+    std::string_view remoteAddress; // the client's IP address
 };
 
 struct CallReply {
     int httpStatus = 200;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // Retry-After on a throttled call
     // For the request log.
     int code = 200;
     std::string caller;

@@ -1,5 +1,7 @@
 #pragma once
 // The local PlayFab-compatible service: its database, its calls and its HTTP front on 127.0.0.1.
+// Other local services share the front: add their routes to routes() before bind() or start().
+#include "services/http/http_server.h"
 #include "services/playfab/call_router.h"
 #include "services/playfab/server_settings.h"
 
@@ -28,15 +30,20 @@ public:
     void stop();
     int port() const { return port_; }
     const ServerSettings& settings() const { return settings_; }
+    // The routes the front serves; "POST /Client/..." is this service's own.
+    http::Routes& routes() { return routes_; }
+    // Connections open right now (for tests and diagnostics).
+    std::size_t openConnections() const { return http_ ? http_->openConnections() : 0; }
 
 private:
-    struct Http;
     PlayFabService(ServerSettings settings, NowMillis now);
+    void serveCall(const http::Request& req, http::Response& res);
 
     ServerSettings settings_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<CallRouter> router_;
-    std::unique_ptr<Http> http_;
+    http::Routes routes_;
+    std::unique_ptr<http::HttpServer> http_;
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};
     int port_ = -1;

@@ -1,5 +1,6 @@
 #pragma once
 // Everything the server is told on its command line (or by a test that runs it in-process).
+#include "services/http/http_server.h"
 #include "services/playfab/database.h"
 
 #include <cstddef>
@@ -25,10 +26,13 @@ struct ServerSettings {
     int pbkdf2Iterations = 600000;
     std::int64_t ticketLifetimeSeconds = 24 * 3600;
     std::map<std::string, std::string> titleData;
-    std::size_t maxBodyBytes = 256 * 1024;
-    // Each keep-alive connection holds a worker, so this bounds the clients served at once.
-    int workerThreads = 96;
+    std::size_t maxBodyBytes = 1 << 20;
+    // Threads that run calls. Connections cost no thread, so a few serve a local player and a crowd.
+    int workerThreads = 4;
     int idleTimeoutSeconds = 2;
+    // Head limits, read deadlines and connection bounds of the HTTP front (its idle time-out, worker
+    // count and body limit are the three settings above).
+    http::ServerLimits http;
     Durability durability = Durability::Normal;
     std::map<std::string, Aggregation> aggregations; // statistics not named here use Last
     bool logRequests = false;

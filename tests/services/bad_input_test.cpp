@@ -44,7 +44,7 @@ const std::string kWrite = R"({"Data":{"Coins":"5"}})";
 const Row kRows[] = {
     {"oversized with a length",
      [](const std::string& t) {
-         std::string big = R"({"Data":{"Coins":")" + std::string(300 * 1024, 'x') + "\"}}";
+         std::string big = R"({"Data":{"Coins":")" + std::string((1 << 20) + 1024, 'x') + "\"}}";
          return jsonPost("UpdateUserData", big, t);
      },
      413, "InvalidParams"},

@@ -31,7 +31,6 @@ TestServer::TestServer(services::ServerSettings settings)
     if (settings.pbkdf2Iterations == 600000)
         settings.pbkdf2Iterations = 1000; // the production count costs a quarter second per hash
     settings.port = 0;
-    settings.workerThreads = 16;
     std::string error;
     auto clock = clock_;
     service_ = services::PlayFabService::open(settings, error, [clock] { return clock->load(); });
@@ -74,16 +73,48 @@ Player TestServer::signIn(const std::string& customId) {
     return {r.body["data"]["PlayFabId"], r.body["data"]["SessionTicket"]};
 }
 
-std::string TestServer::raw(const std::string& bytes) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+int connectTo(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(std::uint16_t(port_));
+    addr.sin_port = htons(std::uint16_t(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd);
-        return {};
+        return -1;
     }
+    return fd;
+}
+
+std::string readUntilClosed(int fd, int quietMs) {
+    std::string out;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, quietMs) <= 0)
+            break;
+        char buffer[4096];
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        out.append(buffer, std::size_t(n));
+    }
+    return out;
+}
+
+std::string postBytes(const std::string& call, const std::string& body, const std::string& ticket,
+                      const std::string& extraHeaders) {
+    std::string out = "POST /Client/" + call +
+                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                      "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    if (!ticket.empty())
+        out += "X-Authorization: " + ticket + "\r\n";
+    return out + extraHeaders + "\r\n" + body;
+}
+
+std::string TestServer::raw(const std::string& bytes) {
+    int fd = connectTo(port_);
+    if (fd < 0)
+        return {};
     // The server may stop reading early and close; what it answered is still read below.
     std::size_t sent = 0;
     while (sent < bytes.size()) {
@@ -92,17 +123,7 @@ std::string TestServer::raw(const std::string& bytes) {
             break;
         sent += std::size_t(n);
     }
-    std::string out;
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 1000) <= 0)
-            break;
-        char buffer[4096];
-        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            break;
-        out.append(buffer, std::size_t(n));
-    }
+    std::string out = readUntilClosed(fd);
     ::close(fd);
     return out;
 }

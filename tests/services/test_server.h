@@ -54,6 +54,14 @@ private:
     int port_ = -1;
 };
 
+// A plain TCP connection to 127.0.0.1:port (-1 if refused), and everything it is sent until the peer
+// closes or stays silent for `quietMs`.
+int connectTo(int port);
+std::string readUntilClosed(int fd, int quietMs = 1000);
+// Bytes of one POST of `body` to /Client/`call`, with the ticket when given.
+std::string postBytes(const std::string& call, const std::string& body, const std::string& ticket = "",
+                      const std::string& extraHeaders = "");
+
 // A fresh scratch folder under the system's temporary folder.
 std::string scratchDirectory(const std::string& tag);
 // Envelope shape shared by every answer.
