@@ -66,8 +66,8 @@ std::string usage() {
            "  --ticket-lifetime S       session ticket lifetime in seconds (default 86400)\n"
            "  --title-data FILE         JSON object of title data (key -> text)\n"
            "  --statistic NAME=METHOD   aggregation of a statistic: Last (default), Max, Min or Sum\n"
-           "  --max-body BYTES          largest request body (default 262144)\n"
-           "  --threads N               worker threads, one per open connection (default 96)\n"
+           "  --max-body BYTES          largest request body (default 1048576)\n"
+           "  --threads N               worker threads that run calls (default 4)\n"
            "  --idle-timeout S          seconds an idle connection is kept (default 2)\n"
            "  --sync normal|full        SQLite synchronous mode in WAL (default normal)\n"
            "  --log-requests            one line per call on stderr\n"
@@ -107,7 +107,7 @@ std::optional<ServerSettings> parseCommandLine(const std::vector<std::string>& a
         else if (flag == "--max-body")
             ok = toInt(value, 1024, 64LL << 20, n) && (s.maxBodyBytes = std::size_t(n), true);
         else if (flag == "--threads")
-            ok = toInt(value, 2, 4096, n) && (s.workerThreads = int(n), true);
+            ok = toInt(value, 1, 64, n) && (s.workerThreads = int(n), true);
         else if (flag == "--idle-timeout")
             ok = toInt(value, 1, 3600, n) && (s.idleTimeoutSeconds = int(n), true);
         else if (flag == "--sync" && (value == "normal" || value == "full"))
