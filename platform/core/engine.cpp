@@ -626,11 +626,13 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
 }
 
 void Engine::advanceSceneLoads() {
-    // Loading is simulated in three steps of 0.3; at 0.9 the load waits for its release.
+    // Loading is simulated in steps of asyncLoadStep_ a frame; at 0.9 the load waits for its release.
     for (std::size_t i = 0; i < loads_.size(); ++i) {
         auto& load = loads_[i];
         if (load->progress < 0.9f - 1e-4f) {
-            load->progress = std::min(0.9f, load->progress + 0.3f);
+            load->progress = std::min(0.9f, load->progress + asyncLoadStep_);
+            if (load->progress >= 0.9f - 1e-4f)
+                load->progress = 0.9f; // steps that do not add up to 0.9 exactly still arrive there
             continue;
         }
         if (load->allowSceneActivation && pendingScene_ < 0) {

@@ -91,7 +91,12 @@ public:
     const std::string& activeSceneName() const { return activeScene_; }
     int activeSceneIndex() const { return activeSceneIndex_; }
     int sceneCount() const { return int(scenes_.size()); }
+    // The build index of a registered scene, or -1.
+    int buildIndexOf(std::string_view name) const { return sceneIndex(name); }
     bool isBuildingScene() const { return building_ > 0; }
+    // How far an asynchronous load moves per frame (0.3 by default: loaded after three frames). Tests
+    // slow it down to stand in for a heavy scene.
+    void setAsyncLoadStep(float progressPerFrame) { asyncLoadStep_ = progressPerFrame; }
 
     // The loop. frame() runs one frame of `deltaSeconds` (headless runs and tests); run() drives frames
     // from `clock` until quit() is called.
@@ -186,6 +191,7 @@ private:
     int cloning_ = 0;
     std::uint64_t nextObjectId_ = 1;
     double physicsAccumulator_ = 0;
+    float asyncLoadStep_ = 0.3f;
     bool quitRequested_ = false;
     bool redrawRequested_ = true;
     bool componentsDirty_ = false;

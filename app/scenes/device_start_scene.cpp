@@ -1,0 +1,9 @@
+#include "app/scenes/device_start_scene.h"
+
+#include "app/scenes/screen_kit.h"
+#include "platform/core/engine.h"
+
+void buildDeviceStartScene(zb::Engine& engine) {
+    auto screen = zb::app::makeScreen(engine, "Startup", "ZEMBRO");
+    zb::app::screenLine(screen, "Status", "Starting...", 0, 32);
+}
