@@ -9,6 +9,7 @@
 #include "audio/sound_controller.h"
 #include "audio/sound_object.h"
 #include "game/game_manager.h"
+#include "game/match_saves.h"
 #include "online/fab_manager.h"
 #include "online/online_backend.h"
 #include "platform/audio/audio_system.h"
@@ -98,6 +99,8 @@ int runGame(const AppOptions& options) {
             log::error("The local back-end did not start (" + why + "); playing offline");
     }
     GameManager::SetCoinUpdates(&FabManager::processCoinUpdates());
+    MatchSaves::SaveLevel = [](float level) { FabManager::SaveLevel(level); };
+    MatchSaves::SaveHighscore = [](int score) { FabManager::SaveHighscore(score); };
 
     Engine engine;
     WebSystem web;
@@ -160,6 +163,8 @@ int runGame(const AppOptions& options) {
     }
     log::info("Zembro ends after " + std::to_string(runner.frames()) + " frames");
     GameManager::SetCoinUpdates(nullptr);
+    MatchSaves::SaveLevel = {};
+    MatchSaves::SaveHighscore = {};
     engine.shutdown();
     backend.end();
     return 0;

@@ -21,8 +21,29 @@ public:
     static GameManager& Instance();
 
     // Pays a prize owed from an earlier solo win: the back-end coin update adds `coinamount` tagged
-    // `ready`, and the preference "WinDepts" is deleted at once. `cointext` is accepted and not used.
+    // `ready`. Once the back-end has kept the new balance the amount paid leaves the preference
+    // "WinDepts" (a debt added meanwhile stays owed); a refused write leaves the debt for the next start.
+    // While one payment is on its way a second call does nothing, so a menu started twice pays once.
+    // `cointext` is accepted and not used.
     void PurchaseCoinDepts(std::int32_t coinamount, zb::Component* cointext = nullptr);
+    // A solo win: the prize is added to what is owed already ("WinDepts"), never written over it.
+    static void AddCoinDepts(std::int32_t coinamount);
+    // What "WinDepts" holds (0 when nothing is owed).
+    static std::int32_t CoinDepts();
+    // The menus' start: pays whatever is owed through PurchaseCoinDepts.
+    void SettleCoinDepts();
+
+    // How the next table scene starts. A fresh entry (the lobby, matching, a rematch) clears the
+    // one-free-restart marker "RESTARTED"; the free restart of the in-match menu keeps it. Every restart
+    // and rematch starts from the entry prize of the table, not from the abandoned match's prize.
+    enum class TableStart { Entry, FreeRestart, PaidRestart };
+    void PrepareTableStart(TableStart how);
+    // Called by the match controller when a table scene starts.
+    void TableStarted();
+
+    // The two-player result waits for the finish scene: set when the match is decided, taken (once) by the
+    // finish scene, so its prize, level and highscore are written once per match.
+    bool finishOwed = false;
 
     // The back-end's coin update used by PurchaseCoinDepts (not owned; null until the back-end is up).
     static void SetCoinUpdates(CoinUpdates* updates);
@@ -72,5 +93,7 @@ public:
 
 private:
     GameManager() = default;
+    TableStart nextStart_ = TableStart::Entry;
+    std::int32_t entryPrize_ = 0;
     GameManager& operator=(GameManager&&) = default;
 };

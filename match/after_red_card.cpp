@@ -8,7 +8,8 @@
 
 bool AfterRedCard::CardDue() {
     GameController* g = GameController::Instance;
-    if (!g)
+    // A match decided or left deals no more cards.
+    if (!g || g->matchOver)
         return false;
     if (GameManager::Instance().Solo)
         return g->RedCardCount <= 3;

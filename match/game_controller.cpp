@@ -3,14 +3,20 @@
 #include "game/card_deck.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
+#include "game/match_saves.h"
+#include "match/finish_eve.h"
 #include "match/joker_flip.h"
+#include "match/match_coins.h"
+#include "match/match_sounds.h"
 #include "match/online_turn_timer.h"
 #include "match/red_cards.h"
 #include "match/solo_game_timer.h"
+#include "match/ui_controller_2vs.h"
+#include "match/you_win_message_change_sprite.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/prefs.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/resources.h"
 #include "platform/render/sprite_renderer.h"
@@ -40,6 +46,9 @@ template <class T> T* componentOn(zb::Engine& engine, const char* name) {
 void GameController::awake() {
     if (!claimInstance())
         return;
+    coins = object().getComponent<MatchCoins>();
+    if (!coins)
+        coins = &object().addComponent<MatchCoins>();
 }
 
 void GameController::onDestroy() {
@@ -49,6 +58,13 @@ void GameController::onDestroy() {
 void GameController::start() {
     if (Instance != this)
         return;
+    // A fresh entry clears the one-free-restart marker; a restart starts from the entry prize.
+    GameManager::Instance().TableStarted();
+    finishevents = engine().find("FinishEvent");
+    finishEve = finishevents ? finishevents->getComponent<FinishEve>() : nullptr;
+    if (finishEve)
+        finishEve->beforeSceneChange = [this] { StopPlay(true); };
+    resultStamp = engine().findComponent<YouWinMessageChangeSprite>();
     if (GameManager::Instance().Solo)
         SoloStart();
     else
@@ -78,7 +94,6 @@ void GameController::SoloStart() {
     zb::Engine& e = engine();
     soloCuecontrol = componentOn<Solo_CueController>(e, "CueBall");
     redcards = componentOn<RedCards>(e, "Foul");
-    finishevents = e.find("FinishEvent");
     if (!SoloTimer)
         SoloTimer = e.find("SoloTimer");
     sologamertimer = SoloTimer ? SoloTimer->getComponent<Solo_GameTimer>() : nullptr;
@@ -101,7 +116,15 @@ void GameController::TwoPlayerStart() {
     zb::Engine& e = engine();
     onlineCuecontrol = componentOn<CueController>(e, "CueBall");
     redcards = componentOn<RedCards>(e, "Foul");
-    finishevents = e.find("FinishEvent");
+    // The counters write into the two-player header's texts.
+    if (UIController2VS* header = UIController2VS::Instance) {
+        L_RedCardsBar = header->L_RedCardsBar;
+        R_RedCardsBar = header->R_RedCardsBar;
+        L_RedCardCountText = header->L_RedcardText;
+        R_RedCardCountText = header->R_RedcardText;
+        L_CardsLeftCountText = header->L_CardsLeftText;
+        R_CardsLeftCountText = header->R_CardsLeftText;
+    }
     OppCuesprite = zb::Resources::load(CuePicturePath(gm.ai_qIndex, true));
     MyCuesprite = zb::Resources::load(CuePicturePath(gm.qIndex));
     SetMy_CueSkin();
@@ -223,31 +246,39 @@ bool GameController::CheckSoloGameTimerAlive() const {
 void GameController::FinishGame() {
     isplayRing = false;
     GameManager& gm = GameManager::Instance();
+    if (!gm.iWon && !gm.iLost)
+        return;
+    // A decided match ends once: a second call (a red card and the clock in the same shot) changes nothing.
+    if (matchOver)
+        return;
+    matchOver = true;
+    StopPlay(false);
     CardsManager* cards = CardsManager::Instance;
     if (gm.Solo) {
         if (gm.iWon) {
             gm.MyLevel += 0.84f;
-            if (SaveLevel)
-                SaveLevel(gm.MyLevel);
-            if (SaveHighscore)
-                SaveHighscore(100);
-            zb::Prefs::shared().setInt("WinDepts", gm.commonCoins * 2);
+            if (MatchSaves::SaveLevel)
+                MatchSaves::SaveLevel(gm.MyLevel);
+            if (MatchSaves::SaveHighscore)
+                MatchSaves::SaveHighscore(100);
+            // Added to what an earlier win still owes; the menu's start pays it.
+            GameManager::AddCoinDepts(gm.commonCoins * 2);
             if (cards)
                 cards->SoloJokerRevoke();
             else
                 SignContratulation();
             UpdateLeftCount(true);
-        } else if (gm.iLost) {
+        } else {
             gm.MyLevel += 0.35f;
-            if (SaveLevel)
-                SaveLevel(gm.MyLevel);
+            if (MatchSaves::SaveLevel)
+                MatchSaves::SaveLevel(gm.MyLevel);
             startRoutine(signFailLater(), "SignFail");
         }
         return;
     }
-    if (!gm.iWon && !gm.iLost)
-        return;
     bool win = gm.iWon;
+    // The finish scene pays, raises the level and posts the highscore, once for this match.
+    gm.finishOwed = true;
     startRoutine(impactLater(), "Impact");
     if (onlineCuecontrol)
         onlineCuecontrol->HideAllControls();
@@ -418,37 +449,110 @@ zb::Routine GameController::SoloTimesUpRoutine() {
 
 void GameController::Sol_coinNumberSubAnime() {
     ++jokerCoinSubtractions;
+    if (coins)
+        coins->CountPrize(-GameManager::Instance().jokerPayoutCoins, CommonPirzeText, JokerPayoutText);
 }
 
 void GameController::Sol_coinNumberAddingnAnime() {
     ++jokerCoinAdditions;
+    if (coins)
+        coins->CountPrize(GameManager::Instance().jokerPayoutCoins, CommonPirzeText, JokerPayoutText);
 }
 
-void GameController::ShowResult(const std::string& text) {
-    if (ResultText) {
-        ResultText->object().setActive(true);
-        ResultText->setText(text);
-    }
-    zb::log::info("match decided: " + text);
+void GameController::coinNumberSubAnime2V() {
+    UIController2VS* header = UIController2VS::Instance;
+    if (coins && header)
+        coins->CountPrize(-GameManager::Instance().jokerPayoutCoins, header->CommonPirzeText,
+                          header->JokerPayoutText);
+}
+
+void GameController::MyCoinWinnerUpAnime() {
+    if (coins)
+        coins->CountWinnerCoins(MyCoinsText, WinnerCoinsUpText, [this] { ShowRematchMessage(); });
+}
+
+void GameController::TransferCoins() {
+    if (coins)
+        coins->TransferCoins(CommonPirzeText, wintransfercoineffect, [this] {
+            if (finishEve)
+                finishEve->ScreenWipeOut();
+        });
+}
+
+void GameController::BigWinEffect() {
+    if (coins)
+        coins->BigWinEffect([this] {
+            if (finishEve)
+                finishEve->ScreenWipeOut();
+        });
 }
 
 void GameController::SignContratulation() {
     result = "WIN";
-    ShowResult("YOU WIN");
+    zb::log::info("match decided: WIN");
+    MatchSounds::PlayThen(&SoundController::SoundPlayHandClapping);
+    // The drawing's end starts the coin transfer and the balance count-up; either may start the wipe.
+    if (finishEve)
+        finishEve->DrawCongratulation([this] {
+            TransferCoins();
+            MyCoinWinnerUpAnime();
+        });
 }
 
 void GameController::SignFail() {
     result = "LOSE";
-    ShowResult("YOU LOSE");
+    zb::log::info("match decided: LOSE");
+    if (finishEve)
+        finishEve->DrawFail();
 }
 
 void GameController::EndGameStamp(bool win) {
     result = win ? "WIN" : "LOSE";
-    ShowResult(win ? "YOU WIN" : "YOU LOSE");
+    zb::log::info(std::string("match decided: ") + result);
+    if (resultStamp)
+        resultStamp->Show(win);
 }
 
 void GameController::ShowRematchMessage() {
-    ShowExceptionMessages("Play again?");
+    if (finishEve)
+        finishEve->ScreenWipeOut();
+}
+
+void GameController::StopPlay(bool leaving) {
+    isplayRing = false;
+    if (ShotController* c = ActiveCueController()) {
+        c->startShoot = false;
+        c->dataXchange = false;
+        c->stopRoutine("ShowAllControls");
+        c->HideAllControls();
+    }
+    if (BallsManager* registry = BallsManager::Instance) {
+        if (leaving)
+            for (auto* body : registry->RIGIDBODIES)
+                if (body)
+                    body->sleep();
+        registry->BALLS_IN_MOTION = false;
+    }
+    if (sologamertimer)
+        sologamertimer->setEnabled(false);
+    if (onlineCuecontrol && onlineCuecontrol->turntimerscript) {
+        onlineCuecontrol->turntimerscript->stopTimer = true;
+        onlineCuecontrol->turntimerscript->StopTickingSound();
+    }
+    if (CardsManager* cards = CardsManager::Instance) {
+        for (const char* name : {"SoloDealing", "TwoPlayerDealing", "SoloRedCard", "TwoPlayerRedCard"})
+            cards->stopRoutine(name);
+        if (leaving) {
+            cards->stopRoutine("SoloJokerRevoke");
+            cards->stopRoutine("V2JokerRevoke");
+        }
+    }
+    if (leaving) {
+        matchOver = true;
+        stopRoutine("SoloTimesUp");
+        stopRoutine("SignFail");
+        stopRoutine("Impact");
+    }
 }
 
 void GameController::TakeSoloHand(CardDeck& solo, zb::Object* jokerCard) {

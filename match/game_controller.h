@@ -29,6 +29,9 @@ class ShotController;
 class RedCards;
 class Solo_GameTimer;
 class JokerFlip;
+class MatchCoins;
+class FinishEve;
+class YouWinMessageChangeSprite;
 
 class GameController : public zb::Component,
                        public zb::FirstInstanceStays<GameController>,
@@ -137,8 +140,6 @@ public:
     zb::Object* WinCoinTransfer = nullptr;
     zb::Object* SoloTimer = nullptr;
     zb::Object* ScreenWipe = nullptr; // the end sequence's screen-wipe picture
-    // Shown when a match is decided, until the end-of-match presentation takes over.
-    zb::TextLabel* ResultText = nullptr;
 
     // ---- match start and reset ----
     void ResetGame();
@@ -180,25 +181,33 @@ public:
     void PlayJokerPriase();
     void SoloTimesUp();
     zb::Routine SoloTimesUpRoutine();
-    // Coin effects of jokers (solo): the running prize loses or gains the joker bonus.
+    // Coins (match_coins.h): the joker bonus and penalty count on the running prize (solo, and the
+    // two-player header's count-down), the winner's balance count-up and the coin transfer of a solo win.
     void Sol_coinNumberSubAnime();
     void Sol_coinNumberAddingnAnime();
-    // End of match: the signs of a decided match.
+    void coinNumberSubAnime2V();
+    void MyCoinWinnerUpAnime();
+    void TransferCoins();
+    void BigWinEffect();
+    // End of match: the signs of a decided match (finish_eve.h, you_win_message_change_sprite.h).
     void SignContratulation() override;
     void SignFail();
     void EndGameStamp(bool win) override;
     void ShowRematchMessage();
-    // A plain result line until the end-of-match presentation exists.
-    void ShowResult(const std::string& text);
+    // Stops what still plays on the table (the shot, the clocks, the deal and red-card routines, the
+    // controls) once the match is decided or left; `leaving` also stops the end sequence's own routines.
+    void StopPlay(bool leaving);
     // "WIN", "LOSE" or empty while the match runs (tests and tools).
     std::string result;
-    // Joker coin effects run so far (tests), the aiming circle's material, the message object's state.
+    // The match is decided (FinishGame ran) or being left: the in-match menus stay closed.
+    bool matchOver = false;
+    // Joker coin effects asked for so far (tests), the aiming circle's material, the message object's state.
     int jokerCoinSubtractions = 0, jokerCoinAdditions = 0;
     int circleMaterial = 0;
     std::string exceptionState;
-    // The back-end writes of a decided match (the account layer sets them; unset in a headless run).
-    static inline std::function<void(float level)> SaveLevel;
-    static inline std::function<void(int score)> SaveHighscore;
+    MatchCoins* coins = nullptr;
+    FinishEve* finishEve = nullptr;                   // on "FinishEvent"
+    YouWinMessageChangeSprite* resultStamp = nullptr; // the two-player result stamp
 
     // ---- card hand-over (the card component) ----
     void TakeSoloHand(CardDeck& solo, zb::Object* jokerCard) override;

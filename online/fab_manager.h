@@ -70,6 +70,10 @@ public:
                      std::function<void()> OnSuccess = {});
     void GrantInitAccData(std::function<void()> completeAction);
     void GetUserData();
+    // The end of a match: the level (already raised in the game record) as the key "Level", and the
+    // "Highscore" statistic. They need no FabManager in the scene (the table scenes have none).
+    static void SaveLevel(float level);
+    static void SaveHighscore(std::int32_t score);
 
     // ---- Statistics and leaderboard (fab_manager_statistics.cpp)
     void GetStatistic(const std::string& statistic);

@@ -162,6 +162,22 @@ void FabManager::SetUserData(const std::string& key, const std::string& userData
     UserDataWrites::shared().submit(std::move(w));
 }
 
+void FabManager::SaveLevel(float level) {
+    PendingWrite w;
+    w.fields = zb::online::LevelField;
+    w.change = [level](BackedFields& f) { f.MyLevel = level; };
+    w.data = [](const BackedFields& f) { return Data{{ProfileKeys::Level, text::floatText(f.MyLevel)}}; };
+    w.onSuccess = [] { zb::log::info(std::string(ProfileKeys::Level) + " successfully updated"); };
+    w.onFailure = [](const PlayFabError& e) {
+        zb::log::error(std::string(ProfileKeys::Level) + " update unsuccessful | " + e.ErrorMessage);
+    };
+    UserDataWrites::shared().submit(std::move(w));
+}
+
+void FabManager::SaveHighscore(std::int32_t score) {
+    detached().SetStatistic("Highscore", score);
+}
+
 void FabManager::GrantInitAccData(std::function<void()> completeAction) {
     PendingWrite w;
     w.fields =

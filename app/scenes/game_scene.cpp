@@ -1,12 +1,34 @@
-// Until the finish screen's table scene is built this screen stands in for it: the way back to the lobby.
 #include "app/scenes/game_scene.h"
 
-#include "app/scenes/screen_kit.h"
+#include "app/scenes/versus_screen.h"
+#include "match/finish_eve_v2.h"
+#include "match/scene_lead_in.h"
 #include "platform/core/engine.h"
-#include "platform/ui/button.h"
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_text.h"
 
-void buildGameScene(zb::Engine& engine) {
-    auto screen = zb::app::makeScreen(engine, "GameScene", "ZEMBRO");
-    zb::Button& back = zb::app::screenButton(screen, "Lobby", "LOBBY", -60);
-    back.onClick().addListener([&engine] { engine.loadScene("2.Menu1"); });
+// ---------------------------------------------------------------------------------------------------
+// Scene values of "GameScene".
+// ---------------------------------------------------------------------------------------------------
+namespace {
+constexpr float kLeadInSeconds = 2.5f;
+constexpr const char* kTableScene = "4.Online";
+} // namespace
+
+void buildGameScene(zb::Engine& e) {
+    VersusScreen v = buildVersusScreen(e, "REMATCH");
+    auto& names = v.canvas->addComponent<FinishEveV2>();
+    names.isGameScene = true;
+    names.myName = v.myName;
+    names.oppoText = v.oppoName;
+    names.myImage = v.myImage;
+    names.oppoImage = v.oppoImage;
+    auto& note = zb::ui::text(*v.canvas, "Status", "Racking the balls...", 26, zb::TextAlign::MiddleCenter,
+                              zb::ui::theme().dimText);
+    zb::RectTransform::of(note.object()).place({0.5f, 0.5f}, {0, -240}, {600, 40});
+    auto& lead = v.canvas->addComponent<SceneLeadIn>();
+    lead.nextScene = kTableScene;
+    lead.seconds = kLeadInSeconds;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// "GameScene": the table scene started from the finish screen.
+// "GameScene": the rematch's versus screen, which leads into the two-player table.
 namespace zb {
 class Engine;
 }

@@ -8,6 +8,8 @@
 #include "platform/ui/button.h"
 
 void buildLobbyScene(zb::Engine& engine) {
+    // A solo prize still owed is paid when either menu starts.
+    GameManager::Instance().SettleCoinDepts();
     auto screen = zb::app::makeScreen(engine, "Lobby", "LOBBY");
     zb::app::screenLine(screen, "PlayerName", GameManager::Instance().MyUserName, 120, 40);
     SceneLoader& loader = zb::app::addSceneLoader(screen);

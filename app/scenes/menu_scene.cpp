@@ -12,6 +12,8 @@
 #include <string>
 
 void buildMenuScene(zb::Engine& engine) {
+    // A solo prize still owed is paid when either menu starts.
+    GameManager::Instance().SettleCoinDepts();
     auto screen = zb::app::makeScreen(engine, "MainMenu", "ZEMBRO");
     auto& g = GameManager::Instance();
     zb::app::screenLine(screen, "PlayerName", g.MyUserName, 150, 40);

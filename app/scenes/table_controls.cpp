@@ -376,7 +376,7 @@ std::function<bool()> dialogOpen(GameController* game) {
             return true;
         if (!game)
             return false;
-        if (shown(game->ExcetpionMessageObj) || (game->ResultText && shown(&game->ResultText->object())))
+        if (shown(game->ExcetpionMessageObj) || game->matchOver)
             return true;
         return game->redcards && game->redcards->presenting();
     };

@@ -3,6 +3,8 @@
 #include "app/art/art_paths.h"
 #include "app/art/ball_faces.h"
 #include "app/scenes/table_controls.h"
+#include "app/scenes/table_end_sequence.h"
+#include "app/scenes/table_menus.h"
 #include "audio/clips/sound_clips.h"
 #include "game/card_dealer.h"
 #include "game/cards_manager.h"
@@ -15,6 +17,7 @@
 #include "match/red_cards.h"
 #include "match/solo_game_timer.h"
 #include "match/solo_timeblinker.h"
+#include "match/ui_controller_2vs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -550,9 +553,6 @@ void addMatchDisplays(zb::Engine& e, TableObjects& t) {
     sprite(wipe, nullptr, {17, 9.6f}, 90, zb::Color(0, 0, 0, 0.6f));
     wipe.setActive(false);
     g.ScreenWipe = &wipe;
-    g.ResultText = &text(e, "ResultText", {C.x, C.y, -6.5f}, 0.8f, zb::TextAlign::MiddleCenter, {}, kGold);
-    g.ResultText->setSortingOrder(95);
-    g.ResultText->object().setActive(false);
 
     auto& praise = object(e, "JokerPraise", {C.x, C.y + 0.9f, -4});
     g.JokerPraise = &praise;
@@ -616,18 +616,40 @@ void addSoloHeader(zb::Engine& e, TableObjects& t) {
 }
 
 void addOnlineHeader(zb::Engine& e, TableObjects& t, CueController& controller) {
-    GameController& g = *t.game;
     using A = zb::TextAlign;
-    const GameManager& gm = GameManager::Instance();
-    text(e, "MyNameText", {-7.2f, kHeaderY, -3}, kTextSize, A::MiddleLeft, gm.MyUserName);
-    text(e, "OppNameText", {2.3f, kHeaderY, -3}, kTextSize, A::MiddleLeft, gm.OppUserName);
-    g.L_CardsLeftCountText =
-        &text(e, "L_CardsLeftCountText", {-5.2f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
-    g.R_CardsLeftCountText = &text(e, "R_CardsLeftCountText", {4.3f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
-    g.L_RedCardsBar = redCardBar(e, "L_RedCardSlot", {-3.8f, kHeaderY, -3});
-    g.R_RedCardsBar = redCardBar(e, "R_RedCardSlot", {5.7f, kHeaderY, -3});
-    g.L_RedCardCountText = &text(e, "L_RedCardCountText", {-2.45f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
-    g.R_RedCardCountText = &text(e, "R_RedCardCountText", {7.05f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
+    // The header: both players, their counters, the jokers' value and the running prize.
+    auto& header = e.createObject("OnlineHeader");
+    auto& h = header.addComponent<UIController2VS>();
+    auto avatar = [&](const char* name, Vec3 at) {
+        auto& o = object(e, name, at, &header);
+        return &sprite(o, zb::Resources::load(zb::art::avatarPath(0)), {0.6f, 0.6f}, 55);
+    };
+    h.myAvatar = avatar("myAvatar", {-7.92f, 3.71f, -3});
+    h.oppAvatar = avatar("oppAvatar", {0.78f, 3.71f, -3});
+    h.MyNameText = &text(e, "MyNameText", {-7.45f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
+                         zb::Color::white(), &header);
+    h.OppNameText = &text(e, "OppNameText", {1.25f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
+                          zb::Color::white(), &header);
+    h.L_CardsLeftText = &text(e, "L_CardsLeftCountText", {-5.2f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
+                              zb::Color::white(), &header);
+    h.R_CardsLeftText = &text(e, "R_CardsLeftCountText", {4.3f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
+                              zb::Color::white(), &header);
+    h.L_RedCardsBar = redCardBar(e, "L_RedCardSlot", {-3.8f, kHeaderY, -3});
+    h.R_RedCardsBar = redCardBar(e, "R_RedCardSlot", {5.7f, kHeaderY, -3});
+    h.L_RedcardText = &text(e, "L_RedCardCountText", {-2.45f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
+                            zb::Color::white(), &header);
+    h.R_RedcardText = &text(e, "R_RedCardCountText", {7.05f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
+                            zb::Color::white(), &header);
+    h.CommonPirzeText =
+        &text(e, "CommonPirzeText", {-0.7f, kHeaderY, -3}, kTextSize, A::MiddleCenter, {}, kGold, &header);
+    h.JokerPayoutText = &text(e, "JokerPayoutText", {-0.7f, kHeaderY - 0.34f, -3}, 0.22f, A::MiddleCenter, {},
+                              kGold, &header);
+    h.JokerPayoutText->object().setActive(false);
+    h.L_JokerUint =
+        &text(e, "L_JokerUint", {kJokerTemp1.x, 3.64f, -3}, 0.17f, A::MiddleCenter, {}, kGold, &header);
+    h.R_JokerUint =
+        &text(e, "R_JokerUint", {kJokerTemp2.x, 3.64f, -3}, 0.17f, A::MiddleCenter, {}, kGold, &header);
+    h.JokerPriaseText = t.game->JokerPriaseText;
 
     // The turn rings around the two avatars, in screen space.
     auto& canvasObject = e.createObject("HeaderCanvas");
@@ -645,7 +667,6 @@ void addOnlineHeader(zb::Engine& e, TableObjects& t, CueController& controller) 
         image.setColor(zb::Color::rgba8(80, 220, 120, 200));
         return &image;
     };
-    auto& header = e.createObject("OnlineHeader");
     auto& turn = header.addComponent<Online_TurnTimer>();
     turn.TurnTime = kTurnTime;
     turn.imageClock1 = ring("imageClock1", {34, -30});
@@ -723,6 +744,10 @@ void buildTable(zb::Engine& e, bool solo) {
     refs.spinButton = kSpinButton;
     refs.ballRadius = R;
     addTableControls(e, refs);
+
+    // The end of the match and the in-match menus.
+    addEndSequence(e, *t.game, solo, C);
+    addTableMenus(e, solo, t.ballTemplate);
 }
 
 } // namespace

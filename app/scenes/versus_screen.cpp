@@ -1,0 +1,67 @@
+#include "app/scenes/versus_screen.h"
+
+#include "app/art/art_paths.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/resources.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_text.h"
+
+using zb::Color;
+using zb::Vec2;
+
+// ---------------------------------------------------------------------------------------------------
+// Scene values (pixels of the 1280 x 720 canvas).
+// ---------------------------------------------------------------------------------------------------
+namespace {
+constexpr Color kBackground = Color::rgba8(14, 22, 38);
+constexpr Color kStage = Color::rgba8(24, 40, 66);
+constexpr Color kRing = Color::rgba8(250, 214, 96);
+constexpr Vec2 kAvatarSize{176, 176};
+constexpr float kSideX = 300;
+constexpr float kAvatarY = 40;
+} // namespace
+
+namespace {
+
+void side(zb::Object& canvas, const char* name, float x, int avatar, zb::Image*& image, zb::UiText*& text) {
+    auto& ring = zb::ui::panel(canvas, std::string(name) + "Ring", kRing, kAvatarSize.x / 2 + 8);
+    zb::RectTransform::of(ring.object()).place({0.5f, 0.5f}, {x, kAvatarY}, kAvatarSize + Vec2{16, 16});
+    image =
+        &zb::ui::image(canvas, std::string(name) + "Image", zb::Resources::load(zb::art::avatarPath(avatar)));
+    image->setCornerRadius(kAvatarSize.x / 2);
+    zb::RectTransform::of(image->object()).place({0.5f, 0.5f}, {x, kAvatarY}, kAvatarSize);
+    text = &zb::ui::text(canvas, std::string(name) + "Name", "", 30);
+    text->setBold(true);
+    zb::RectTransform::of(text->object()).place({0.5f, 0.5f}, {x, kAvatarY - 130}, {420, 44});
+}
+
+} // namespace
+
+VersusScreen buildVersusScreen(zb::Engine& e, const std::string& title) {
+    VersusScreen v;
+    auto& cameraObject = e.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.setPosition({0, 0, -10});
+    auto& camera = cameraObject.addComponent<zb::Camera>();
+    camera.setBackgroundColor(kBackground);
+
+    auto& canvas = zb::ui::canvas(e, "Canvas");
+    v.canvas = &canvas;
+    auto& backdrop = zb::ui::panel(canvas, "Backdrop", kBackground);
+    zb::RectTransform::of(backdrop.object()).stretch();
+    auto& stage = zb::ui::panel(canvas, "Stage", kStage, 40);
+    zb::RectTransform::of(stage.object()).place({0.5f, 0.5f}, {0, 20}, {1060, 430});
+    v.title = &zb::ui::text(canvas, "Title", title, 44, zb::TextAlign::MiddleCenter, zb::ui::theme().accent);
+    v.title->setBold(true);
+    zb::RectTransform::of(v.title->object()).place({0.5f, 1}, {0.5f, 1}, {0, -22}, {900, 60});
+    side(canvas, "my", -kSideX, 1, v.myImage, v.myName);
+    side(canvas, "oppo", kSideX, 2, v.oppoImage, v.oppoName);
+    auto& vs = zb::ui::text(canvas, "Versus", "VS", 64, zb::TextAlign::MiddleCenter, Color::white());
+    vs.setBold(true);
+    zb::RectTransform::of(vs.object()).place({0.5f, 0.5f}, {0, kAvatarY}, {160, 90});
+    return v;
+}
