@@ -33,8 +33,7 @@ CoinUpdates* GameManager::GetCoinUpdates() {
 }
 
 void GameManager::PurchaseCoinDepts(std::int32_t coinamount, zb::Component* /*cointext*/) {
-    static bool paying = false;
-    if (paying) {
+    if (payingDepts_) {
         zb::log::info("PurchaseCoinDepts: a payment is on its way already");
         return;
     }
@@ -43,11 +42,11 @@ void GameManager::PurchaseCoinDepts(std::int32_t coinamount, zb::Component* /*co
         zb::log::error("PurchaseCoinDepts: no back-end coin update, prize kept for later");
         return;
     }
-    paying = true;
+    payingDepts_ = true;
     // Only the amount paid leaves the debt, once the back-end kept the new balance: a win recorded while
     // the write was on its way stays owed, and a refused write leaves everything for the next start.
     gCoinUpdates->UpdateCoins(coinamount, gamstate::ready, [coinamount](bool kept) {
-        paying = false;
+        Instance().payingDepts_ = false;
         if (!kept) {
             zb::log::error("PurchaseCoinDepts: the back-end refused the prize, kept for later");
             return;

@@ -94,6 +94,7 @@ public:
 private:
     GameManager() = default;
     TableStart nextStart_ = TableStart::Entry;
+    bool payingDepts_ = false; // a payment of the owed prize is on its way
     std::int32_t entryPrize_ = 0;
     GameManager& operator=(GameManager&&) = default;
 };
