@@ -16,6 +16,8 @@ class AI_SimuleHook {
 public:
     virtual ~AI_SimuleHook() = default;
     virtual void StartAI(CueController& controller) = 0;
+    // The turn ended without the planner's shot (time-out, end of match): nothing of it may still fire.
+    virtual void StopAI() {}
     static inline int aijokerpotted = 0;
 };
 
@@ -33,6 +35,9 @@ public:
     float cueDisplacement = 0;
     float cueMaxDisplacement = 2.0f;
     float multplyShotPow = 1.5f;
+    // The summed cue-ball and object-ball distance of a planned shot that the pull plays at full power
+    // (with the stroke factor 1 and a full hit). A scene value: it fits the table's size and cloth.
+    float fullPowerDistance = 40.0f;
     bool isAiDrag = false;
     zb::Vec3 checkCuePosition;
 

@@ -13,6 +13,7 @@
 #include "table/balls_manager.h"
 #include "table/fake_shadow_controller.h"
 #include "table/lock_z_position.h"
+#include "table/power/power_rules.h"
 #include "table/table_sounds.h"
 
 #include <cmath>
@@ -56,7 +57,10 @@ void ShotController::MyShot() {
         object().setLayer(TableLayers::CueTravel);
     float k = (strikePowerStat() + 1) * 0.001f + 0.05f;
     zb::Vec3 force{d.x * float(shotBarSteps) * k, d.y * float(shotBarSteps) * k, 0};
-    rb->addForceAtPosition(force, centre + TrickShotPoint, zb::ForceMode::Impulse);
+    // The striking point is chosen in the shot's frame; a real cue tip meets the ball within about half a
+    // radius of its centre.
+    zb::Vec3 offset = power::StrikeOffset(TrickShotPoint, d, power::kMaxStrikeOffsetRadii * radius);
+    rb->addForceAtPosition(force, centre + offset, zb::ForceMode::Impulse);
 
     if (registry) {
         registry->BALLS_IN_MOTION = true;

@@ -41,6 +41,12 @@ inline constexpr int CueTravel = 11; // "CueTravel": the cue ball from the strik
 inline constexpr int Pocket = 12;    // "Pocket": pocket triggers
 } // namespace TableLayers
 
+// Tags of the table's fixed parts.
+namespace TableTags {
+inline constexpr const char* Pot = "Pot";        // every collider of a pocket: its trigger and its back wall
+inline constexpr const char* Cushion = "bumper"; // the cushions
+} // namespace TableTags
+
 // Calls into the components that carry the aiming, power, spin and placement duties.
 struct ShotControllerHooks {
     std::function<void()> ShowShotBar;       // ShotBarController.ShowShotBar

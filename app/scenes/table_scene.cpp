@@ -18,6 +18,8 @@
 #include "match/solo_game_timer.h"
 #include "match/solo_timeblinker.h"
 #include "match/ui_controller_2vs.h"
+#include "opponent/ai_simule.h"
+#include "opponent/targets_ai.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -129,6 +131,19 @@ constexpr float kCardsFlipTime = 0.6f;
 constexpr float kHeaderY = 3.85f;
 constexpr float kTextSize = 0.26f;
 constexpr float kRedCardSeconds = 2.0f;
+
+// The computer opponent: the pockets in the order its planner tries them (indices of
+// TableLayout::PocketCentre), each aim point in the middle of its pocket's mouth (between the cushion
+// ends), where a ball coming in at an angle still passes the jaws; the summed distance its pull plays at
+// full power on this cloth; and the cue it plays with until the opponent matching draws one (index, power,
+// aim and time stats of the cue catalogue).
+constexpr std::array<int, 6> kOpponentPocketOrder{0, 1, 2, 3, 4, 5};
+constexpr float kCornerMouthInset = 0.205f; // from the cushion corner to the middle of a corner mouth
+constexpr float kBotFullPowerDistance = 20.0f;
+struct BotCue {
+    int index, power, aim, time;
+};
+constexpr BotCue kBotCue{3, 2, 2, 0};
 
 // Layers.
 constexpr int kLayerCueBall = TableLayers::CueBall;
@@ -271,10 +286,11 @@ zb::Object& addTable(zb::Engine& e, const zb::TablePhysics& physics) {
     for (int i = 0; i < 6; ++i) {
         Vec3 p = TableLayout::PocketCentre(i);
         Vec3 out = (Vec3{p.x, p.y, 0} - Vec3{C.x, C.y, 0}).normalized() * 0.55f;
+        // The back of the pocket belongs to the pocket: a sweep that ends on it has found the pocket.
         box(e, "PocketBack" + std::to_string(i), {p.x + out.x, p.y + out.y, kBallZ}, {0.3f, 0.3f, zSize},
-            "bumper", kLayerWall, cushion);
+            TableTags::Pot, kLayerWall, cushion);
         auto& pocket = object(e, "Pocket" + std::to_string(i), {p.x, p.y, kBallZ});
-        pocket.setTag("Pocket");
+        pocket.setTag(TableTags::Pot);
         pocket.setLayer(kLayerPocket);
         auto& trigger = pocket.addComponent<zb::SphereCollider>();
         trigger.setRadius(TableLayout::PocketRadius(i));
@@ -675,6 +691,32 @@ void addOnlineHeader(zb::Engine& e, TableObjects& t, CueController& controller) 
     controller.turntimerscript = &turn;
 }
 
+// The planner on the rack owner's object, and its pocket aim points.
+void addOpponent(zb::Engine& e, zb::Object& rackObject) {
+    GameManager& gm = GameManager::Instance();
+    if (gm.OppUserName.empty()) { // no opponent was matched: the table's own bot cue
+        gm.ai_qIndex = kBotCue.index;
+        gm.ai_qPower = kBotCue.power;
+        gm.ai_qAim = kBotCue.aim;
+        gm.ai_qTime = kBotCue.time;
+    }
+    rackObject.addComponent<AI_Simule>();
+    auto& targetsObject = e.createObject("TargetsAI");
+    auto& targets = targetsObject.addComponent<TargetsAI>();
+    for (int index : kOpponentPocketOrder) {
+        Vec3 pocket = TableLayout::PocketCentre(index);
+        float x = index == 1 || index == 4 ? C.x
+                                           : (pocket.x < C.x ? C.x - kHalfLength + kCornerMouthInset
+                                                             : C.x + kHalfLength - kCornerMouthInset);
+        float inset = index == 1 || index == 4 ? 0 : kCornerMouthInset;
+        float y = pocket.y > C.y ? C.y + kHalfWidth - inset : C.y - kHalfWidth + inset;
+        auto& aim = object(e, "Targets" + std::to_string(index), {x, y, kBallZ}, &targetsObject);
+        auto& t = aim.addComponent<Targets>();
+        t.targetCollider = e.find("Pocket" + std::to_string(index));
+        targets.targets.push_back(&t);
+    }
+}
+
 void buildTable(zb::Engine& e, bool solo) {
     GameManager& gm = GameManager::Instance();
     gm.Solo = solo;
@@ -723,8 +765,10 @@ void buildTable(zb::Engine& e, bool solo) {
         auto& rack = rackObject.addComponent<BallsController>();
         rack.ballTemplate = t.ballTemplate;
         rack.WhiteBall = t.cueBall;
+        addOpponent(e, rackObject);
         auto* controller = static_cast<CueController*>(t.controller);
         controller->midPointToaim = kMidAim;
+        controller->fullPowerDistance = kBotFullPowerDistance;
         addOnlineHeader(e, t, *controller);
     }
 

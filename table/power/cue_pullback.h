@@ -1,7 +1,7 @@
 #pragma once
 // The opponent's pull-back on the two-player table (CueController.pullbackCue): over one second of physics
-// steps the table cue retreats in proportion to the planned shot's reach, then the shot is requested. The
-// planner sets shotBarSteps from the final cueDisplacement (power::StepsFromDisplacement).
+// steps the table cue retreats in proportion to the planned shot's reach, then the shot is requested with
+// shotBarSteps from the final cueDisplacement (power::StepsFromDisplacement, at least one step).
 #include "platform/core/routine.h"
 
 class CueController;

@@ -46,14 +46,19 @@ float ImpulseLength(int steps, int powerStat) {
     return float(steps) * (float(powerStat + 1) * 0.001f + 0.05f);
 }
 
+float PullStrength(float alldistance, float hitAngle, float multplyShotPow, float fullPowerDistance) {
+    return std::clamp(alldistance / fullPowerDistance * multplyShotPow / std::clamp(hitAngle, 0.3f, 1.0f),
+                      0.0f, 1.0f);
+}
+
 bool AdvanceGhostPull(GhostPullState& s, float stepSeconds, float alldistance, float hitAngle,
-                      float multplyShotPow, float cueMaxDisplacement) {
+                      float multplyShotPow, float cueMaxDisplacement, float fullPowerDistance) {
     if (s.remaining <= 0)
         return false;
     s.remaining -= s.stretch * stepSeconds;
     float progress = std::clamp((s.stretch - s.remaining) / s.stretch, 0.0f, 1.0f);
-    float f = std::clamp(alldistance / 40.0f * multplyShotPow / std::clamp(hitAngle, 0.3f, 1.0f), 0.0f, 1.0f);
-    s.displacement = progress * cueMaxDisplacement * f;
+    s.displacement = progress * cueMaxDisplacement *
+                     PullStrength(alldistance, hitAngle, multplyShotPow, fullPowerDistance);
     return s.remaining > 0;
 }
 
@@ -68,6 +73,16 @@ Vec3 ClampToCircle(Vec3 point, Vec3 center, float radius) {
         return point;
     zb::Vec2 p = center.xy() + d / length * radius;
     return {p.x, p.y, point.z};
+}
+
+Vec3 StrikeOffset(Vec3 p, Vec3 direction, float maxOffset) {
+    Vec3 forward = Vec3{direction.x, direction.y, 0}.normalized();
+    Vec3 right{forward.y, -forward.x, 0};
+    Vec3 world = right * p.x + forward * p.y + Vec3{0, 0, p.z};
+    float length = world.length();
+    if (length > maxOffset && length > 0)
+        world = world * (maxOffset / length);
+    return world;
 }
 
 Vec3 TrickShotPointFor(float dx, float dy) {
