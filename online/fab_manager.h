@@ -61,10 +61,14 @@ public:
     // ---- Player data (fab_manager_data.cpp)
     // Also the game record's CoinUpdates, for the deferred solo prize.
     void UpdateCoins(std::int32_t amount, gamstate state, std::function<void(bool)> kept = {}) override;
-    void UpdateCash(std::int32_t amount, gamstate state);
+    void UpdateCash(std::int32_t amount, gamstate state, std::function<void(bool)> kept = {});
     void UpdateCues(std::int32_t index);
-    void SetNewCue(std::int32_t cuefee, std::int32_t cueindex);
+    // A cue priced in cash (`payInCash`) is paid from the cash balance, one priced in coins from the coins.
+    void SetNewCue(std::int32_t cuefee, std::int32_t cueindex, bool payInCash = false);
     void SetUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time);
+    // SetUsedCue that also sets the cue in use in the game record, so that a refused switch puts the
+    // confirmed cue back (the profile's switch uses it).
+    void SwitchUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time);
     // `OnSuccess` runs when the write has been answered, refused or not.
     void SetUserData(const std::string& key, const std::string& userData,
                      std::function<void()> OnSuccess = {});

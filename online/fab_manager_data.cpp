@@ -61,17 +61,21 @@ void FabManager::UpdateCoins(std::int32_t amount, gamstate state, std::function<
     UserDataWrites::shared().submit(std::move(w));
 }
 
-void FabManager::UpdateCash(std::int32_t amount, gamstate state) {
+void FabManager::UpdateCash(std::int32_t amount, gamstate state, std::function<void(bool)> kept) {
     PendingWrite w;
     w.fields = zb::online::CashField;
     w.change = [amount](BackedFields& f) { f.MyCashs = addFloored(f.MyCashs, amount); };
     w.data = [](const BackedFields& f) { return Data{{ProfileKeys::Cash, text::intText(f.MyCashs)}}; };
-    w.onSuccess = [state] {
+    w.onSuccess = [state, kept] {
         zb::log::info("Cash updated successfull ");
+        if (kept)
+            kept(true);
         OnCashUpdated.invoke(state);
     };
-    w.onFailure = [state](const PlayFabError& e) {
+    w.onFailure = [state, kept](const PlayFabError& e) {
         zb::log::error("Cash updated error " + e.ErrorMessage);
+        if (kept)
+            kept(false);
         OnCashUpdateFailed.invoke(state, e.ErrorMessage);
     };
     UserDataWrites::shared().submit(std::move(w));
@@ -95,11 +99,21 @@ void FabManager::UpdateCues(std::int32_t index) {
     UserDataWrites::shared().submit(std::move(w));
 }
 
-void FabManager::SetNewCue(std::int32_t cuefee, std::int32_t cueindex) {
-    // Step 1 pays the fee (no lower bound, no balance test); step 2 adds the cue once the fee is kept.
-    PendingWrite pay =
-        coinsWrite([cuefee](BackedFields& f) { f.MyCoins = addUnfloored(f.MyCoins, -std::int64_t(cuefee)); });
-    pay.onSuccess = [cuefee, cueindex] {
+void FabManager::SetNewCue(std::int32_t cuefee, std::int32_t cueindex, bool payInCash) {
+    // Step 1 pays the fee (no lower bound, no balance test) from the cue's currency; step 2 adds the cue
+    // once the fee is kept.
+    auto payWrite = [payInCash](std::int32_t delta) {
+        if (!payInCash)
+            return coinsWrite([delta](BackedFields& f) { f.MyCoins = addUnfloored(f.MyCoins, delta); });
+        PendingWrite w;
+        w.fields = zb::online::CashField;
+        w.change = [delta](BackedFields& f) { f.MyCashs = addUnfloored(f.MyCashs, delta); };
+        w.data = [](const BackedFields& f) { return Data{{ProfileKeys::Cash, text::intText(f.MyCashs)}}; };
+        return w;
+    };
+    const char* payError = payInCash ? "Cash updated error " : "Coins updated error ";
+    PendingWrite pay = payWrite(-cuefee);
+    pay.onSuccess = [cuefee, cueindex, payWrite, payError] {
         PendingWrite add;
         add.fields = zb::online::CuesField;
         add.change = [cueindex](BackedFields& f) { f.MyCues = text::appendCue(f.MyCues, cueindex); };
@@ -109,21 +123,20 @@ void FabManager::SetNewCue(std::int32_t cuefee, std::int32_t cueindex) {
             zb::log::info("Bought cue added");
             OnCueUpdated.invoke();
         };
-        add.onFailure = [cuefee](const PlayFabError& e) {
+        add.onFailure = [cuefee, payWrite, payError](const PlayFabError& e) {
             zb::log::error("Bought cue error " + e.ErrorMessage);
             // The fee was kept but the cue was not: give the fee back rather than charge for nothing.
-            PendingWrite refund =
-                coinsWrite([cuefee](BackedFields& f) { f.MyCoins = addUnfloored(f.MyCoins, cuefee); });
-            refund.onFailure = [](const PlayFabError& again) {
-                zb::log::error("Coins updated error " + again.ErrorMessage);
+            PendingWrite refund = payWrite(cuefee);
+            refund.onFailure = [payError](const PlayFabError& again) {
+                zb::log::error(payError + again.ErrorMessage);
             };
             UserDataWrites::shared().submit(std::move(refund));
             OnCueUpdateFailed.invoke(e.ErrorMessage);
         };
         UserDataWrites::shared().submit(std::move(add));
     };
-    pay.onFailure = [](const PlayFabError& e) {
-        zb::log::error("Coins updated error " + e.ErrorMessage);
+    pay.onFailure = [payError](const PlayFabError& e) {
+        zb::log::error(payError + e.ErrorMessage);
         OnCueUpdateFailed.invoke(e.ErrorMessage);
     };
     UserDataWrites::shared().submit(std::move(pay));
@@ -131,6 +144,29 @@ void FabManager::SetNewCue(std::int32_t cuefee, std::int32_t cueindex) {
 
 void FabManager::SetUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
     PendingWrite w;
+    w.data = [=](const BackedFields&) {
+        return Data{{ProfileKeys::UsedCue, text::cueInUseRecord(index, power, aim, time)}};
+    };
+    w.onSuccess = [] {
+        zb::log::info("Switch cue good");
+        OnCueUpdated.invoke();
+    };
+    w.onFailure = [](const PlayFabError& e) {
+        zb::log::error("Switch cue error " + e.ErrorMessage);
+        OnCueUpdateFailed.invoke(e.ErrorMessage);
+    };
+    UserDataWrites::shared().submit(std::move(w));
+}
+
+void FabManager::SwitchUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
+    PendingWrite w;
+    w.fields = zb::online::CueInUseField;
+    w.change = [=](BackedFields& f) {
+        f.qIndex = index;
+        f.qPower = power;
+        f.qAim = aim;
+        f.qTime = time;
+    };
     w.data = [=](const BackedFields&) {
         return Data{{ProfileKeys::UsedCue, text::cueInUseRecord(index, power, aim, time)}};
     };

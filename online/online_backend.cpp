@@ -27,6 +27,7 @@ bool OnlineBackend::begin(std::string& error) {
         }
         baseAddress_ = server_.baseAddress();
         log::info("Local back-end on " + baseAddress_);
+        settings.set("store.embedded_gateway_url", baseAddress_ + "/gateway/firstcall");
     }
     playfab::PlayFabClient::shared().configure({titleId, baseAddress_});
     return true;

@@ -9,6 +9,8 @@
 //                          http://127.0.0.1:8080 of a server that is already running
 //   playfab.server_program path of zembro-server (default: found next to the game)
 //   playfab.pbkdf2_iterations  password hash work of the embedded server (default: the server's own)
+// The embedded server also runs the local carrier-billing gateway; its first-call address is put in the
+// setting store.embedded_gateway_url.
 #include "platform/net/local_server.h"
 
 #include <string>

@@ -145,7 +145,9 @@ void UserProfile::GetMyRank() {
 }
 
 void UserProfile::GetAvatar() {
-    SetAvatar(zb::Prefs::shared().getInt("Avatar", 1));
+    std::int32_t stored = zb::Prefs::shared().getInt("Avatar", 1);
+    // Only avatars 1 to 20 exist; an edited preference shows avatar 1.
+    SetAvatar(stored >= 1 && stored <= 20 ? stored : 1);
 }
 
 void UserProfile::SetAvatar(std::int32_t picId) {
@@ -172,19 +174,22 @@ void UserProfile::SetPlayerName(const std::string& playerName) {
     UpdateDisplayName();
 }
 
-void UserProfile::BuyNewCue(std::int32_t fee, std::int32_t index) {
+void UserProfile::BuyNewCue(std::int32_t fee, std::int32_t index, bool payInCash) {
     if (auto* f = fab())
-        f->SetNewCue(fee, index);
+        f->SetNewCue(fee, index, payInCash);
 }
 
 void UserProfile::SwitchCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
+    // The switch's write sets the game record, so that a refused switch can put the confirmed cue back.
+    if (auto* f = fab()) {
+        f->SwitchUsedCue(index, power, aim, time);
+        return;
+    }
     auto& g = GameManager::Instance();
     g.qIndex = index;
     g.qPower = power;
     g.qAim = aim;
     g.qTime = time;
-    if (auto* f = fab())
-        f->SetUsedCue(index, power, aim, time);
 }
 
 void UserProfile::IncreaseHighscore() {

@@ -49,7 +49,7 @@ public:
     void SetUserData(const std::string& key, const std::string& value, std::function<void()> OnSuccess = {});
     void UpdateDisplayName();
     void SetPlayerName(const std::string& playerName);
-    void BuyNewCue(std::int32_t fee, std::int32_t index);
+    void BuyNewCue(std::int32_t fee, std::int32_t index, bool payInCash = false);
     void SwitchCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time);
     void IncreaseHighscore();
     void AddXP(bool win);

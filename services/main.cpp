@@ -1,7 +1,9 @@
 // zembro-server: the local PlayFab-compatible back-end the game talks to when no hosted one is set.
+#include "services/gateway/payment_gateway.h"
 #include "services/playfab/command_line.h"
 #include "services/playfab/playfab_service.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -33,11 +35,19 @@ int main(int argc, char** argv) {
     }
     // Every local service shares this server's HTTP front: register its routes here, before start(), with
     // service->routes().add(method, path, handler) or addPrefix(...) (see services/http/routes.h).
+    // The carrier-billing gateway (under /gateway/) shares the back-end's database to redeem its tokens.
+    zb::services::PaymentGateway gateway(service->database(), [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    });
+    gateway.addRoutes(service->routes());
     int port = service->start();
     if (port < 0) {
         std::fprintf(stderr, "zembro-server: cannot listen on 127.0.0.1:%d\n", settings->port);
         return 1;
     }
+    gateway.setPort(port);
     std::printf("listening %d\n", port);
     std::fflush(stdout);
 

@@ -217,4 +217,10 @@ void PlayFabClient::GetTitleData(const GetTitleDataRequest& r, OnSuccess<GetTitl
     call<GetTitleDataResult>("GetTitleData", bodyOf(wire::encode(r)), false, std::move(ok), std::move(err));
 }
 
+void PlayFabClient::ExecuteCloudScript(const ExecuteCloudScriptRequest& r,
+                                       OnSuccess<ExecuteCloudScriptResult> ok, OnError err) {
+    call<ExecuteCloudScriptResult>("ExecuteCloudScript", bodyOf(wire::encode(r)), false, std::move(ok),
+                                   std::move(err));
+}
+
 } // namespace zb::playfab

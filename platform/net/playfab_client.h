@@ -79,6 +79,8 @@ public:
                                     OnSuccess<GetLeaderboardAroundPlayerResult> onSuccess, OnError onError);
     void GetTitleData(const GetTitleDataRequest& request, OnSuccess<GetTitleDataResult> onSuccess,
                       OnError onError);
+    void ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
+                            OnSuccess<ExecuteCloudScriptResult> onSuccess, OnError onError);
 
 private:
     using DataHandler = std::function<void(const WireData&)>;

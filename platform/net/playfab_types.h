@@ -120,6 +120,12 @@ struct GetTitleDataRequest {
     std::optional<std::vector<std::string>> Keys;
 };
 
+// A server-side function of the title (its CloudScript); the parameter is a JSON object of texts.
+struct ExecuteCloudScriptRequest {
+    std::string FunctionName;
+    std::map<std::string, std::string> FunctionParameter;
+};
+
 // ---- Results
 
 struct EntityKey {
@@ -240,6 +246,18 @@ struct GetLeaderboardAroundPlayerResult {
 
 struct GetTitleDataResult {
     std::map<std::string, std::string> Data;
+};
+
+struct ScriptExecutionError {
+    std::string Error; // "CloudScriptNotFound", "JavascriptException", ...
+    std::string Message;
+};
+
+struct ExecuteCloudScriptResult {
+    std::string FunctionName;
+    // The function's answer when it is an object: members as texts (numbers as their JSON text).
+    std::map<std::string, std::string> FunctionResult;
+    std::optional<ScriptExecutionError> Error; // the function failed (the call itself succeeded)
 };
 
 } // namespace zb::playfab

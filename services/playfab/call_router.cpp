@@ -1,6 +1,7 @@
 #include "services/playfab/call_router.h"
 
 #include "services/playfab/account_calls.h"
+#include "services/playfab/cloud_script_calls.h"
 #include "services/playfab/json_request.h"
 #include "services/playfab/session_store.h"
 #include "services/playfab/statistic_calls.h"
@@ -38,6 +39,7 @@ constexpr std::array kCalls = {
     CallEntry{"GetLeaderboard", false, calls::getLeaderboard},
     CallEntry{"GetLeaderboardAroundPlayer", false, calls::getLeaderboardAroundPlayer},
     CallEntry{"GetTitleData", false, calls::getTitleData},
+    CallEntry{"ExecuteCloudScript", false, calls::executeCloudScript},
 };
 
 bool isJsonContentType(std::string_view type) {

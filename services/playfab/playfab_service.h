@@ -34,6 +34,8 @@ public:
     http::Routes& routes() { return routes_; }
     // Connections open right now (for tests and diagnostics).
     std::size_t openConnections() const { return http_ ? http_->openConnections() : 0; }
+    // Shared with the payment gateway that runs beside the service.
+    Database& database() { return *db_; }
 
 private:
     PlayFabService(ServerSettings settings, NowMillis now);

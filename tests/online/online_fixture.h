@@ -26,6 +26,8 @@ public:
     // One server shared by every test that does not need a fresh one.
     static Backend& shared();
     std::string baseAddress() const { return server_.baseAddress(); }
+    // The carrier-billing gateway the server runs beside the back-end.
+    std::string gatewayAddress() const { return server_.baseAddress() + "/gateway"; }
     const std::string& directory() const { return dir_; }
 
 private:

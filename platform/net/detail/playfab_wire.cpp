@@ -246,6 +246,16 @@ json encode(const GetTitleDataRequest& r) {
     return out;
 }
 
+json encode(const ExecuteCloudScriptRequest& r) {
+    json out = json::object();
+    out["FunctionName"] = r.FunctionName;
+    json parameter = json::object();
+    for (const auto& [name, value] : r.FunctionParameter)
+        parameter[name] = value;
+    out["FunctionParameter"] = parameter;
+    return out;
+}
+
 bool decode(const json& d, LoginResult& out) {
     return text(d, "SessionTicket", out.SessionTicket) && text(d, "PlayFabId", out.PlayFabId) &&
            flag(d, "NewlyCreated", out.NewlyCreated) && text(d, "LastLoginTime", out.LastLoginTime) &&
@@ -353,6 +363,26 @@ bool decode(const json& d, GetTitleDataResult& out) {
         if (!value.is_string())
             return false;
         out.Data[key] = value.get<std::string>();
+    }
+    return true;
+}
+
+bool decode(const json& d, ExecuteCloudScriptResult& out) {
+    if (!text(d, "FunctionName", out.FunctionName))
+        return false;
+    if (auto it = d.find("FunctionResult"); it != d.end() && !it->is_null()) {
+        if (!it->is_object())
+            return false;
+        for (const auto& [key, value] : it->items())
+            out.FunctionResult[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    if (auto it = d.find("Error"); it != d.end() && !it->is_null()) {
+        if (!it->is_object())
+            return false;
+        ScriptExecutionError e;
+        if (!text(*it, "Error", e.Error) || !text(*it, "Message", e.Message))
+            return false;
+        out.Error = e;
     }
     return true;
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The trusted network clock as the timed rewards use it: whether it has a reading, the current trusted
+// date-time in ticks, and the time-request results (success, milliseconds since 1900).
+#include <cstdint>
+#include <functional>
+
+class RewardClock {
+public:
+    using Listener = std::function<void(bool success, std::uint64_t time)>;
+    virtual ~RewardClock() = default;
+    // A good network reading has arrived (until then the current time is not trustworthy).
+    virtual bool hasNetworkTime() const = 0;
+    // The last request ended without a reading and no further one is running.
+    virtual bool failed() const = 0;
+    virtual std::uint64_t nowTicks() const = 0;
+    virtual int subscribe(Listener listener) = 0;
+    virtual void unsubscribe(int id) = 0;
+
+    // The clock the scene's rewards use; none until the app or a test sets one.
+    static RewardClock* shared();
+    static void setShared(RewardClock* clock);
+};

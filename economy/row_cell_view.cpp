@@ -1,0 +1,83 @@
+#include "economy/row_cell_view.h"
+
+#include "online/user_profile.h"
+#include "platform/core/clone_map.h"
+#include "platform/core/object.h"
+#include "platform/core/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_text.h"
+
+namespace {
+std::int32_t currentAvatar() {
+    if (UserProfile::Instance)
+        return UserProfile::Instance->avatar_sourceid;
+    return zb::Prefs::shared().getInt("Avatar", 1);
+}
+} // namespace
+
+void RowCellView::onCloned(const zb::CloneMap& map) {
+    container = map.remap(container);
+    text = map.remap(text);
+    avatar = map.remap(avatar);
+    selectionPanel = map.remap(selectionPanel);
+    _data.reset();
+    listener_ = -1;
+    hooked_ = false;
+}
+
+void RowCellView::awake() {
+    if (hooked_)
+        return;
+    hooked_ = true;
+    if (auto* b = object().getComponent<zb::Button>())
+        b->onClick().addListener([this] { OnSelected(); });
+}
+
+void RowCellView::onDestroy() {
+    stopListening();
+}
+
+void RowCellView::stopListening() {
+    if (_data && listener_ >= 0)
+        _data->selectedChanged.removeListener(listener_);
+    listener_ = -1;
+}
+
+void RowCellView::SetData(int dataIndex, std::shared_ptr<AvatarData> data,
+                          std::function<void(RowCellView&)> handler) {
+    selected = std::move(handler);
+    if (container)
+        container->setActive(bool(data));
+    if (data) {
+        if (text)
+            text->setText(data->someText);
+        if (avatar)
+            avatar->setPicture(data->AvatarSprite);
+    }
+    stopListening();
+    DataIndex = dataIndex;
+    _data = std::move(data);
+    if (!_data)
+        return;
+    if (_data->sourceId == currentAvatar())
+        _data->Selected(true);
+    listener_ = _data->selectedChanged.addListener([this](bool on) { SelectedChanged(on); });
+    SelectedChanged(_data->Selected());
+}
+
+void RowCellView::SelectedChanged(bool on) {
+    if (selectionPanel)
+        selectionPanel->setColor(on ? selectedColor : unSelectedColor);
+}
+
+void RowCellView::OnSelected() {
+    if (!_data)
+        return;
+    if (UserProfile::Instance)
+        UserProfile::Instance->SetAvatar(_data->sourceId);
+    else
+        zb::Prefs::shared().setInt("Avatar", _data->sourceId);
+    if (selected)
+        selected(*this);
+}

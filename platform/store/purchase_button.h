@@ -1,0 +1,32 @@
+#pragma once
+// A button bound to a platform-store product: a click buys the product through the purchase service and
+// raises the completion or the failure notification (the store's handlers listen to them).
+#include "platform/core/component.h"
+#include "platform/store/purchase_service.h"
+#include "platform/ui/ui_event.h"
+
+#include <memory>
+#include <string>
+
+namespace zb::store {
+
+class PurchaseButton : public Component {
+public:
+    std::string productId;
+
+    UiEvent<const Product&>& onPurchaseComplete() { return complete_; }
+    UiEvent<const Product&, PurchaseFailureReason>& onPurchaseFailed() { return failed_; }
+
+    void purchase();
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    UiEvent<const Product&> complete_;
+    UiEvent<const Product&, PurchaseFailureReason> failed_;
+    std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+};
+
+} // namespace zb::store
