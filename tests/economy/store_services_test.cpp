@@ -56,7 +56,11 @@ protected:
         g.MyCoins = coins;
         g.MyCashs = cash;
         fabManager();
-        backendObject().addComponent<UserProfile>();
+        auto& profile = backendObject().addComponent<UserProfile>();
+        bool read = false;
+        int id = profile.OnProfileDataUpdated.addListener([&](const ProfileData&) { read = true; });
+        EXPECT_TRUE(pumpUntil([&] { return read; })) << "the profile's first read";
+        profile.OnProfileDataUpdated.removeListener(id);
         settle();
     }
 
@@ -203,8 +207,7 @@ TEST_F(StorePurchases, APlatformStorePurchaseCreditsOnce) {
     step();
 
     button.press();
-    step();
-    ASSERT_NE(local.confirmation(), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return local.confirmation() != nullptr; }));
     EXPECT_EQ(local.confirmation()->descriptionText(), "Buy 2000 Coins for 1.99 $?");
     button.press(); // a second purchase while one is open
     step();
@@ -213,18 +216,17 @@ TEST_F(StorePurchases, APlatformStorePurchaseCreditsOnce) {
     Button* ok = local.confirmation()->confirmButton();
     ok->press();
     ok->press(); // a double press of the closing dialog
-    step();
-    step();
+    ASSERT_TRUE(pumpUntil([&] { return completed > 0; }));
+    runFor(0.2);
     settle();
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(storedInt("Coins"), 2100);
     EXPECT_EQ(GameManager::Instance().MyCoins, 2100);
 
     button.press();
-    step();
+    ASSERT_TRUE(pumpUntil([&] { return local.confirmation() != nullptr; }));
     local.confirmation()->cancelButton()->press();
-    step();
-    step();
+    ASSERT_TRUE(pumpUntil([&] { return failed == 2; }));
     settle();
     EXPECT_EQ(reason, "UserCancelled");
     EXPECT_TRUE(loggedContaining("com.zembro.coin2000 Failure Reason UserCancelled"));
