@@ -70,7 +70,7 @@ std::string firstScene(const AppOptions& o) {
         return kCardsDemoScene;
     if (!o.firstScene.empty())
         return o.firstScene;
-    return Settings::shared().get("start_scene", "3.Solo");
+    return configuredStartScene();
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "game/game_manager.h"
 #include "match/game_controller.h"
+#include "online/s3_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
+#include "platform/ui/modal_window.h"
 #include "platform/ui/rect_transform.h"
 #include "table/shot_controller.h"
 
@@ -102,6 +104,21 @@ std::string InputScript::tableReport() const {
         r += std::string(" ballsStriked=") + (g->BallsStriked ? "1" : "0") + " fault=\"" + g->FaultMessage +
              "\" cardsLeft=" + std::to_string(g->CardsLeftCount);
     r += " potted=" + std::to_string(GameManager::Instance().CurrentPottedBalls.size());
+    // Where the flow is: the scene, the player, and the text of every dialog on screen.
+    auto& g = GameManager::Instance();
+    r += " scene=\"" + engine().activeSceneName() + "\" player=\"" + g.MyUserName +
+         "\" coins=" + std::to_string(g.MyCoins) + " cash=" + std::to_string(g.MyCashs);
+    std::string dialogs;
+    for (auto* m : engine().findComponents<ModalWindow>())
+        if (m->isOpen())
+            dialogs += (dialogs.empty() ? "" : "|") + m->descriptionText();
+    if (auto* s3 = engine().findComponent<S3Manager>();
+        s3 && s3->ResponseBox && s3->ResponseBox->activeSelf())
+        dialogs += (dialogs.empty() ? "" : "|") + s3->ServerMessage + " [" + s3->ButtonAction + "]";
+    for (auto& c : dialogs)
+        if (c == '\n')
+            c = '/';
+    r += " dialog=\"" + dialogs + "\"";
     return r;
 }
 

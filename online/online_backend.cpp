@@ -1,5 +1,6 @@
 #include "online/online_backend.h"
 
+#include "online/outside_endpoints.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
@@ -19,6 +20,13 @@ bool OnlineBackend::begin(std::string& error) {
         options.databasePath = paths::dataDir() + "/backend.db";
         options.titleId = titleId;
         options.pbkdf2Iterations = settings.getInt("playfab.pbkdf2_iterations", 0);
+        // The stand-ins of the other outside parties run in the same server.
+        OutsideKeys keys;
+        std::string keyError;
+        if (!loadOrMakeOutsideKeys(paths::dataDir() + "/service-keys", keys, keyError))
+            log::error("The local services have no keys: " + keyError);
+        options.extraArguments = outsideServerArguments();
+        options.environment = outsideServerEnvironment(keys);
         if (!server_.start(options, error)) {
             log::error("The local back-end did not start: " + error);
             baseAddress_ = "http://127.0.0.1:0";
@@ -28,6 +36,7 @@ bool OnlineBackend::begin(std::string& error) {
         baseAddress_ = server_.baseAddress();
         log::info("Local back-end on " + baseAddress_);
         settings.set("store.embedded_gateway_url", baseAddress_ + "/gateway/firstcall");
+        applyOutsideDefaults(server_.port(), server_.announcedPort("sntp"), keys);
     }
     playfab::PlayFabClient::shared().configure({titleId, baseAddress_});
     return true;

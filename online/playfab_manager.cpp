@@ -176,12 +176,12 @@ void PlayFabManager::GetCoinsAndCash(zb::UiText* txtCash, zb::UiText* txtCoin) {
         [](const PlayFabError& e) { zb::log::error("Data updated error " + e.ErrorMessage); });
 }
 
-void PlayFabManager::GetPlayerDataRequest() {
+void PlayFabManager::GetPlayerDataRequest(std::function<void(const std::string&)> onFailed) {
     zb::playfab::GetUserDataRequest request;
     request.PlayFabId = GameManager::Instance().PlayFabId;
     zb::playfab::PlayFabClient::shared().GetUserData(
         request,
-        [](const zb::playfab::GetUserDataResult& result) {
+        [onFailed](const zb::playfab::GetUserDataResult& result) {
             // Filled in this order; a value that does not parse stops the filling there, and the menu is
             // then not loaded.
             auto& g = GameManager::Instance();
@@ -189,8 +189,10 @@ void PlayFabManager::GetPlayerDataRequest() {
                 auto it = result.Data.find(key);
                 return it == result.Data.end() ? nullptr : &it->second.Value;
             };
-            auto refused = [](const char* key, const std::string& v) {
+            auto refused = [&onFailed](const char* key, const std::string& v) {
                 zb::log::error(std::string(key) + " is not a number: " + v);
+                if (onFailed)
+                    onFailed(std::string(key) + " is not a number");
             };
             if (const auto* coins = value("Coins")) {
                 zb::log::info("Got coins from playfab");
@@ -229,7 +231,11 @@ void PlayFabManager::GetPlayerDataRequest() {
                 PlayFabManager::Instance->startRoutine(PlayFabManager::Instance->loadSceneMenu(),
                                                        "loadSceneMenu");
         },
-        [](const PlayFabError& e) { zb::log::error("Data updated error " + e.ErrorMessage); });
+        [onFailed](const PlayFabError& e) {
+            zb::log::error("Data updated error " + e.ErrorMessage);
+            if (onFailed)
+                onFailed(e.ErrorMessage);
+        });
 }
 
 zb::Routine PlayFabManager::loadSceneMenu() {

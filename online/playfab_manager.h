@@ -10,6 +10,7 @@
 #include "platform/core/instance.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zb {
@@ -33,7 +34,9 @@ public:
     void UpdateBoughtCues(std::int32_t index);
 
     void GetCoinsAndCash(zb::UiText* txtCash, zb::UiText* txtCoin);
-    void GetPlayerDataRequest();
+    // Fills the game record and loads "2.Menu" a second later. `onFailed` (optional) hears why when the
+    // read is refused or a value does not parse, and the menu is not loaded.
+    void GetPlayerDataRequest(std::function<void(const std::string&)> onFailed = {});
     // Waits one second, then loads "2.Menu".
     zb::Routine loadSceneMenu();
 

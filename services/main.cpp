@@ -1,4 +1,5 @@
 // zembro-server: the local PlayFab-compatible back-end the game talks to when no hosted one is set.
+#include "services/endpoints/outside_services.h"
 #include "services/gateway/payment_gateway.h"
 #include "services/playfab/command_line.h"
 #include "services/playfab/playfab_service.h"
@@ -11,11 +12,13 @@
 
 int main(int argc, char** argv) {
     std::string error;
-    auto settings = zb::services::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto outsideSettings = zb::services::takeOutsideOptions(args, error);
+    auto settings = outsideSettings ? zb::services::parseCommandLine(args, error) : std::nullopt;
     if (!settings) {
         if (!error.empty())
             std::fprintf(stderr, "zembro-server: %s\n", error.c_str());
-        std::fputs(zb::services::usage().c_str(), stderr);
+        std::fputs((zb::services::usage() + zb::services::outsideUsage()).c_str(), stderr);
         return 2;
     }
 
@@ -42,17 +45,28 @@ int main(int argc, char** argv) {
             .count();
     });
     gateway.addRoutes(service->routes());
+    zb::services::OutsideServices outside(*outsideSettings);
+    if (outsideSettings->enabled) {
+        outside.addRoutes(service->routes());
+        if (!outside.startTimeServer(error)) {
+            std::fprintf(stderr, "zembro-server: %s\n", error.c_str());
+            return 1;
+        }
+    }
     int port = service->start();
     if (port < 0) {
         std::fprintf(stderr, "zembro-server: cannot listen on 127.0.0.1:%d\n", settings->port);
         return 1;
     }
     gateway.setPort(port);
+    if (outsideSettings->enabled)
+        std::printf("port sntp %d\n", outside.timeServerPort());
     std::printf("listening %d\n", port);
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     service->stop();
+    outside.stop();
     return 0;
 }

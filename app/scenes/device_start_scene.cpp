@@ -1,9 +1,42 @@
 #include "app/scenes/device_start_scene.h"
 
 #include "app/scenes/screen_kit.h"
+#include "app/scenes/start_dialogs.h"
+#include "online/fab_manager.h"
+#include "online/internet_controller.h"
+#include "online/outout.h"
+#include "online/outside_endpoints.h"
+#include "online/playfab_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/ui/modal_window.h"
 
 void buildDeviceStartScene(zb::Engine& engine) {
     auto screen = zb::app::makeScreen(engine, "Startup", "ZEMBRO");
-    zb::app::screenLine(screen, "Status", "Starting...", 0, 32);
+    auto waiting = zb::app::waitingIndicator(screen);
+
+    auto& backend = engine.createObject("Backend");
+    backend.addComponent<InternetController>();
+    backend.addComponent<FabManager>();
+    backend.addComponent<PlayFabManager>();
+
+    auto& errorDialog = zb::app::startDialog(screen, "servererror", "ZEMBRO", "RETRY", "QUIT");
+    auto& updateDialog = zb::app::startDialog(screen, "serverupdate", "NEW VERSION", "UPDATE", "QUIT");
+
+    auto& s = zb::Settings::shared();
+    auto& check = engine.createObject("Outout").addComponent<Outout>();
+    check.virtualhost = s.get("startup.virtualhost", "");
+    check.hc_ao = s.getInt("startup.hc_ao", zb::online::kDefaultShift);
+    check.apk = s.get("startup.api_key", "");
+    check.buildVersion = s.get("build.version", zb::online::kDefaultBuildVersion);
+    check.storePage = s.get("store.page", "");
+    check.serverErrormessage = &errorDialog;
+    check.serverUpdatemessage = &updateDialog;
+    check.LoadingTriangle = waiting.root;
+    check.statusText = waiting.status;
+
+    errorDialog.onConfirm().addListener([&check] { check.Repress(); });
+    errorDialog.onCancel().addListener([&check] { check.Cancle(); });
+    updateDialog.onConfirm().addListener([&check] { check.OpenPlayStore(); });
+    updateDialog.onCancel().addListener([&check] { check.Cancle(); });
 }

@@ -13,6 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace zb {
 
 std::string LocalServer::findExecutable() {
@@ -32,6 +34,7 @@ std::string LocalServer::findExecutable() {
 bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
     stop();
     exitedCleanly_ = false;
+    announced_.clear();
     std::string exe = options.executable.empty() ? findExecutable() : options.executable;
     if (exe.empty() || ::access(exe.c_str(), X_OK) != 0) {
         error = "the local server program was not found";
@@ -49,6 +52,16 @@ bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The environment is built before fork: only async-signal-safe calls may follow it.
+    std::vector<std::string> envText;
+    for (char** e = environ; e && *e; ++e)
+        envText.emplace_back(*e);
+    for (const auto& [name, value] : options.environment)
+        envText.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& e : envText)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -69,7 +82,7 @@ bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
         if (::getppid() != parent)
             ::_exit(127);
         ::dup2(out[1], STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -99,7 +112,19 @@ bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
             break;
         }
         line.append(buffer, std::size_t(n));
-        done = line.find('\n') != std::string::npos;
+        // Announcements come first, one a line; the "listening" line ends the start.
+        for (auto end = line.find('\n'); end != std::string::npos && !done; end = line.find('\n')) {
+            std::string one = line.substr(0, end);
+            char name[64] = {};
+            int number = 0;
+            if (one.rfind("listening", 0) == 0) {
+                done = true;
+                break;
+            }
+            if (std::sscanf(one.c_str(), "port %63s %d", name, &number) == 2)
+                announced_[name] = number;
+            line.erase(0, end + 1);
+        }
     }
     ::close(out[0]);
     int port = 0;
@@ -117,6 +142,11 @@ bool LocalServer::start(const LocalServerOptions& options, std::string& error) {
     error = ended ? "the local server ended at start-up" : "the local server did not start in time";
     kill();
     return false;
+}
+
+int LocalServer::announcedPort(const std::string& name) const {
+    auto it = announced_.find(name);
+    return it == announced_.end() ? 0 : it->second;
 }
 
 bool LocalServer::reap(bool wait) {

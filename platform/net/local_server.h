@@ -1,8 +1,10 @@
 #pragma once
 // Runs the local back-end (zembro-server) as a child process on 127.0.0.1 and stops it again. The child
 // gets SIGTERM when the thread that started it ends, so start it from the main thread.
+#include <map>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace zb {
@@ -15,6 +17,8 @@ struct LocalServerOptions {
     int pbkdf2Iterations = 0; // 0: the server's own default
     std::vector<std::string> extraArguments;
     double startTimeoutSeconds = 15;
+    // Added to the child's environment (secrets go here, not on its command line).
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 class LocalServer {
@@ -24,7 +28,8 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    // Starts the server and waits for its "listening <port>" line. False, with the reason, if it does
+    // Starts the server and waits for its "listening <port>" line (lines "port <name> <number>" before it
+    // announce further ports). False, with the reason, if it does
     // not come up in time.
     bool start(const LocalServerOptions& options, std::string& error);
     // Asks it to stop (SIGTERM) and waits; kills it if it has not ended after `graceSeconds`.
@@ -37,6 +42,8 @@ public:
     bool exitedCleanly() const { return exitedCleanly_; }
 
     int port() const { return port_; }
+    // A further port the server announced before listening ("port <name> <number>"), or 0.
+    int announcedPort(const std::string& name) const;
     std::string baseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
     pid_t pid() const { return pid_; }
 
@@ -47,6 +54,7 @@ private:
     bool reap(bool wait);
     pid_t pid_ = -1;
     int port_ = 0;
+    std::map<std::string, int> announced_;
     bool exitedCleanly_ = false;
 };
 

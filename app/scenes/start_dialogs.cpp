@@ -1,0 +1,47 @@
+#include "app/scenes/start_dialogs.h"
+
+#include "app/scenes/screen_kit.h"
+#include "app/scenes/waiting_dots.h"
+#include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/modal_window.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_text.h"
+
+namespace zb::app {
+namespace {
+void caption(Button* b, const std::string& text) {
+    if (!b)
+        return;
+    if (text.empty()) {
+        b->object().setActive(false);
+        return;
+    }
+    if (auto* label = b->object().getComponentInChildren<UiText>(true))
+        label->setText(text);
+}
+} // namespace
+
+WaitingIndicator waitingIndicator(Screen& screen) {
+    WaitingIndicator w;
+    UiText& dots = screenLine(screen, "LoadingTriangle", "...", -10, 64);
+    dots.setBold(true);
+    dots.setColor(ui::theme().accent);
+    auto& cycle = dots.object().addComponent<WaitingDots>();
+    cycle.dots = &dots;
+    w.root = &dots.object();
+    w.status = &screenLine(screen, "Status", "", 60, 30);
+    return w;
+}
+
+ModalWindow& startDialog(Screen& screen, const std::string& id, const std::string& title,
+                         const std::string& confirm, const std::string& cancel) {
+    ModalWindow& m = ui::modalWindow(*screen.popups, id);
+    m.setTitle(title);
+    caption(m.confirmButton(), confirm);
+    caption(m.cancelButton(), cancel);
+    return m;
+}
+
+} // namespace zb::app

@@ -1,0 +1,27 @@
+#pragma once
+// Whether the game is online, in two depths: the quick test asks the system for any network (a back-end
+// on this machine's loopback counts, so the embedded services play offline), the full test fetches a
+// known page (the setting "internet.check_url") and is online when that request ends without an error.
+//
+// A scene component: the first instance is the process-wide Instance; a later one removes itself (the
+// component only).
+#include "platform/core/component.h"
+
+#include <functional>
+#include <string>
+
+class InternetController : public zb::Component {
+public:
+    static inline InternetController* Instance = nullptr;
+
+    bool CheckInternetAboveLayer() const;
+    // A stepped routine for the caller to run: the full test, then `action` with the result.
+    static zb::Routine CheckInternetDeepLayer(std::function<void(bool)> action);
+
+    // The same as the quick test, without an instance.
+    static bool quickTest();
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+};
