@@ -4,6 +4,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/ui_line.h"
 #include "ui_harness.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,32 @@ TEST_F(Pixels, CanvasGroupAlphaAndMasksApply) {
     p = frame();
     Color c = p.at(640, 360);
     EXPECT_NEAR(c.r, 0.3f, 0.03f);
+}
+
+TEST_F(Pixels, AnInterfaceLineRunsThroughWorldPointsOrItsOwnUnitsAndDrawsOverPanels) {
+    Image& under = ui::panel(*h->canvas, "Under", Color::black());
+    UiHarness::place(under.object(), {640, 360}, {600, 400});
+    // The line's rectangle is small and off to one side: the points, not the rectangle, say where it runs.
+    UiLine& line = ui::child(*h->canvas, "Line").addComponent<UiLine>();
+    UiHarness::place(line.object(), {200, 100}, {10, 10});
+    line.setWidth(8);
+    line.setPositionCount(2);
+    // World positions of interface objects are canvas units (the canvas sits at the origin, scale 1).
+    line.setPosition(0, {400, 360, 0});
+    line.setPosition(1, {880, 360, 0});
+    Picture p = frame();
+    ASSERT_FALSE(p.empty());
+    EXPECT_TRUE(lit(p, {640, 360})) << "over the panel drawn before it";
+    EXPECT_TRUE(lit(p, {420, 362}));
+    EXPECT_FALSE(lit(p, {640, 380})) << "8 wide";
+    EXPECT_FALSE(lit(p, {950, 360})) << "ends at its last point (and a round cap)";
+    EXPECT_FALSE(line.raycastTarget());
+    // In its own units, relative to its pivot at (200, 100): a vertical stroke there.
+    line.setUseWorldSpace(false);
+    line.setPositions({{0, 0, 0}, {0, 200, 0}});
+    p = frame();
+    EXPECT_FALSE(lit(p, {640, 360}));
+    EXPECT_TRUE(lit(p, {200, 200}));
 }
 
 } // namespace
