@@ -22,14 +22,16 @@ void place(zb::Object* o, Vec3 p) {
         o->setPosition(p);
 }
 
-// Sets one end (0 start, 1 end) of a line of either kind.
-void setEnd(zb::Renderer* line, int end, Vec3 p) {
+// Sets a line of either kind from `start` to `end`.
+void setLine(zb::Renderer* line, Vec3 start, Vec3 end) {
     if (auto* world = dynamic_cast<zb::LineRenderer*>(line)) {
         world->setPositionCount(2);
-        world->setPosition(end, p);
+        world->setPosition(0, start);
+        world->setPosition(1, end);
     } else if (auto* ui = dynamic_cast<zb::UiLine*>(line)) {
         ui->setPositionCount(2);
-        ui->setPosition(end, p);
+        ui->setPosition(0, start);
+        ui->setPosition(1, end);
     }
 }
 
@@ -41,7 +43,6 @@ void TriangularLoop::onEnable() {
     place(PointCA, at(PointC));
     phase_ = 0;
     time = 0;
-    beginPhase();
     applyPhase(0);
 }
 
@@ -51,49 +52,32 @@ void TriangularLoop::update() {
         applyPhase(1); // the phase ends exactly on its corner
         phase_ = (phase_ + 1) % 3;
         time = std::min(time - kPhaseSeconds, kPhaseSeconds);
-        beginPhase();
     }
     applyPhase(std::min(time / kPhaseSeconds, 1.0f));
-}
-
-void TriangularLoop::beginPhase() {
-    switch (phase_) {
-    case 0: // LineCA and LineA start at A
-        setEnd(LineCA, 0, at(PointA));
-        setEnd(LineA, 0, at(PointA));
-        break;
-    case 1: // LineA and LineB start at B
-        setEnd(LineA, 0, at(PointB));
-        setEnd(LineB, 0, at(PointB));
-        break;
-    default: // LineB and LineCA start at C
-        setEnd(LineB, 0, at(PointC));
-        setEnd(LineCA, 0, at(PointC));
-        break;
-    }
 }
 
 void TriangularLoop::applyPhase(float t) {
     Vec3 a = at(PointA), b = at(PointB), c = at(PointC);
     Vec3 ab = a + (b - a) * t, bc = b + (c - b) * t, ca = c + (a - c) * t;
+    // Both ends every frame: the corners may move with the layout.
     switch (phase_) {
-    case 0:
+    case 0: // LineCA and LineA start at A
         place(PointAB, ab);
         place(PointCA, ca);
-        setEnd(LineCA, 1, ca);
-        setEnd(LineA, 1, ab);
+        setLine(LineCA, a, ca);
+        setLine(LineA, a, ab);
         break;
-    case 1:
+    case 1: // LineA and LineB start at B
         place(PointAB, ab);
         place(PointBC, bc);
-        setEnd(LineA, 1, ab);
-        setEnd(LineB, 1, bc);
+        setLine(LineA, b, ab);
+        setLine(LineB, b, bc);
         break;
-    default:
+    default: // LineB and LineCA start at C
         place(PointCA, ca);
         place(PointBC, bc);
-        setEnd(LineB, 1, bc);
-        setEnd(LineCA, 1, ca);
+        setLine(LineB, c, bc);
+        setLine(LineCA, c, ca);
         break;
     }
 }

@@ -38,7 +38,6 @@ protected:
     void update() override;
 
 private:
-    void beginPhase();
     void applyPhase(float t);
     int phase_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/art/art_paths.h"
 #include "app/art/art_resources.h"
 #include "app/art/card_art.h"
+#include "app/art/motion_page.h"
 #include "app/art/table_art.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -307,7 +308,7 @@ void widgetsPage(Object& p, Object& popups, PopupManager& manager) {
 } // namespace
 
 const char* galleryPageName(int page) {
-    static const char* names[] = {"Cards", "Tables", "Cues", "Icons", "Widgets"};
+    static const char* names[] = {"Cards", "Tables", "Cues", "Icons", "Motion", "Widgets"};
     return page >= 0 && page < kGalleryPages ? names[page] : "";
 }
 
@@ -337,10 +338,11 @@ void buildGallery(Engine& engine) {
     tablesPage(*pages[1]);
     cuesPage(*pages[2]);
     iconsPage(*pages[3]);
+    motionPage(*pages[4]);
 
     Object& popups = ui::canvas(engine, "Popups", 10);
     auto& manager = popups.addComponent<PopupManager>();
-    widgetsPage(*pages[4], popups, manager);
+    widgetsPage(*pages[5], popups, manager);
 
     for (int i = 0; i < kGalleryPages; ++i) {
         // Tabs: a toggle each, styled as a button that stays lit while its page shows.

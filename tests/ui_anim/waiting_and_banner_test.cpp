@@ -125,6 +125,11 @@ TEST_F(Triangle, ALongFrameFinishesItsPhaseAndCarriesAtMostOneAndReactivatingSta
     expectNear(loop->PointAB->position(), A, "");
     expectNear(loop->PointBC->position(), B, "");
     expectNear(loop->PointCA->position(), C, "");
+    // The lines follow corners that move (a layout settling, a resized screen).
+    loop->PointA->setPosition(A + Vec3{40, -20, 0});
+    h.engine.frame(1.0f / 60);
+    expectNear(end(loop->LineA, 0), A + Vec3{40, -20, 0}, "the growing line starts at the moved corner");
+    expectNear(end(loop->LineCA, 0), A + Vec3{40, -20, 0}, "");
 }
 
 struct Carousel : ::testing::Test {
