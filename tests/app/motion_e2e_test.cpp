@@ -9,6 +9,7 @@
 TEST(MotionEndToEnd, TheBannerAndTheWaitingTriangleMoveAndAScreenshotSequenceIsWritten) {
     if (!haveDisplay())
         GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    // A loaded machine draws slowly and the script waits in game time: the real-time limit is generous.
     // The page starts its clocks when it first shows: the triangle turns a corner every second and the
     // banners slide every three; shots between and during the moves.
     GameRun run = runGame("motion",
@@ -32,7 +33,7 @@ TEST(MotionEndToEnd, TheBannerAndTheWaitingTriangleMoveAndAScreenshotSequenceIsW
                           "wait 1.6\n"
                           "screenshot motion-6.png\n"
                           "quit\n",
-                          {"--gallery", "--no-backend", "--software", "--run-for", "30"});
+                          {"--gallery", "--no-backend", "--software", "--run-for", "120"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.printed("Gallery banner moved to page 2")) << run.output;
     for (int i = 0; i <= 6; ++i)
