@@ -102,7 +102,7 @@ std::string usage() {
            "  --headless          no window and no pixels (scripted runs, tests)\n"
            "  --offscreen         draw real pixels without opening a window (screenshots)\n"
            "  --no-backend        do not start the local back-end (use one that already runs)\n"
-           "  --script FILE       replay the injected input written in FILE\n"
+           "  --script FILE       replay the injected input written in FILE (no first-visit help)\n"
            "  --screenshot PATH   write a PNG of the last frame before quitting\n"
            "  --run-for SECONDS   quit after this much real time\n"
            "  --seed N            seed the random source, for a repeatable game\n"

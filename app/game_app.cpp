@@ -90,6 +90,8 @@ int runGame(const AppOptions& options) {
     if (options.seed)
         random::seed(*options.seed);
     Settings::shared().set("test_mode", options.testMode ? "1" : "0");
+    if (!options.scriptPath.empty())
+        Settings::shared().setDefault("first_start_help", "0"); // replayed input never reads the help
 
     // The back-end first: the embedded server takes a moment to start, the window meanwhile opens.
     online::OnlineBackend backend;

@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 
+#include "app/scenes/help_overlay.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "online/s3_manager.h"
@@ -119,6 +120,7 @@ std::string InputScript::tableReport() const {
         if (c == '\n')
             c = '/';
     r += " dialog=\"" + dialogs + "\"";
+    r += std::string(" help=") + (HelpOverlay::anyShowing() ? "1" : "0");
     return r;
 }
 

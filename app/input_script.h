@@ -10,7 +10,7 @@
 //   key NAME                press and release a key (F11, Escape, Left, Right, Space, Return, A..Z)
 //   screenshot PATH         write a PNG of the next drawn frame
 //   log TEXT                write TEXT to the log (marks in the output)
-//   report                  log the table's state (strikes, judging, cue angle, fault, cards, pots)
+//   report                  log the table's state (strikes, judging, cue angle, fault, cards, pots, help)
 //   quit
 // Lines starting with '#' are comments. A bad line is reported and skipped.
 #include "platform/core/component.h"

@@ -1,6 +1,7 @@
 #include "app/scenes/table_controls.h"
 
 #include "app/art/art_paths.h"
+#include "app/scenes/help_overlay.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "match/red_cards.h"
@@ -49,6 +50,9 @@ using zb::Vec3;
 // Scene values of the controls.
 // ---------------------------------------------------------------------------------------------------
 namespace {
+
+// The controls beside the table draw over the cue stick (order 20), which may reach across them.
+constexpr int kHudOrder = 22;
 
 // Depths: the touch areas lie behind the balls (so the cue ball still takes its own presses) and in front
 // of the cloth picture; the controls beside the table and the spin selector in front of everything.
@@ -186,7 +190,8 @@ void addPowerBar(zb::Engine& e, const TableControlRefs& r, TableControls& out) {
 
     auto& panel = child(e, "ShotBarPanel", bar, {top.x, midY, top.z});
     std::vector<zb::SpriteRenderer*> images;
-    images.push_back(&sprite(panel, piece("panel"), {kBarWidth + 0.16f, length + 0.3f}, 16, kBarFrame));
+    images.push_back(
+        &sprite(panel, piece("panel"), {kBarWidth + 0.16f, length + 0.3f}, kHudOrder, kBarFrame));
     // The scale: green at the top (soft) to red at the bottom (full power).
     float segment = length / float(kScaleSegments);
     for (int i = 0; i < kScaleSegments; ++i) {
@@ -195,18 +200,19 @@ void addPowerBar(zb::Engine& e, const TableControlRefs& r, TableControls& out) {
                               : lerp(Color::rgba8(240, 210, 60), Color::rgba8(225, 50, 45), (t - 0.5f) * 2);
         auto& s = child(e, "Scale" + std::to_string(i), &panel,
                         {top.x, top.y - segment * (float(i) + 0.5f), top.z - 0.01f});
-        images.push_back(&sprite(s, nullptr, {kBarWidth * 0.5f, segment * 0.7f}, 17, tint.withAlpha(0.85f)));
+        images.push_back(
+            &sprite(s, nullptr, {kBarWidth * 0.5f, segment * 0.7f}, kHudOrder + 1, tint.withAlpha(0.85f)));
     }
     if (r.powerIndicator) {
         // The cue picture lies along the bar, under the scale.
         zb::Object& cuePicture = r.powerIndicator->object();
         cuePicture.setParent(&panel, true);
         cuePicture.setPosition({top.x - kBarWidth * 0.35f, midY, top.z + 0.01f});
-        r.powerIndicator->setSortingOrder(16);
+        r.powerIndicator->setSortingOrder(kHudOrder);
         images.push_back(r.powerIndicator);
     }
     auto& handle = child(e, "cuePowerIndicator", &panel, {top.x, top.y - kHandleInset, top.z - 0.05f});
-    images.push_back(&sprite(handle, piece("panel"), kHandleSize, 19, kHandleColor));
+    images.push_back(&sprite(handle, piece("panel"), kHandleSize, kHudOrder + 3, kHandleColor));
     auto& bottomMarker = child(e, "shotBarBottom", bar, {top.x, bottom.y + kHandleInset, top.z});
 
     auto& steps = child(e, "PowerSteps", bar, {top.x, top.y + 0.38f, top.z - 0.1f});
@@ -300,7 +306,7 @@ void addSpin(zb::Engine& e, const TableControlRefs& r, TableControls& out) {
     auto& button = e.createObject("CueSpinButton");
     button.setPosition(r.spinButton);
     button.setLayer(TouchLayers::Controls);
-    sprite(button, discPicture(), {kSpinButtonSize, kSpinButtonSize}, 20, Color::white());
+    sprite(button, discPicture(), {kSpinButtonSize, kSpinButtonSize}, kHudOrder, Color::white());
     boxCollider(button, {kSpinButtonSize, kSpinButtonSize, 0.2f});
     auto& colours = button.addComponent<MenuColorController>();
     colours.defaultcolor = Color::white();
@@ -311,7 +317,7 @@ void addSpin(zb::Engine& e, const TableControlRefs& r, TableControls& out) {
     small.setLocalScale(Vec3::one() * (kSpinButtonSize / (2 * kBigBallRadius)));
     auto& circle2 = e.createObject("circle2", &small);
     circle2.setLocalPosition({0, 0, -0.01f});
-    sprite(circle2, piece("knob"), {kMarkerSize, kMarkerSize}, 21, kSpinMarker);
+    sprite(circle2, piece("knob"), {kMarkerSize, kMarkerSize}, kHudOrder + 1, kSpinMarker);
 
     auto& spin = selector->addComponent<SpinController>();
     spin.circle1 = &circle1;
@@ -341,11 +347,12 @@ void addAccuracyBar(zb::Engine& e, const TableControlRefs& r, TableControls& out
     auto& o = e.createObject("AccuBar");
     o.setPosition(at);
     o.setLayer(TouchLayers::Controls);
-    auto& frame = sprite(o, piece("panel"), kAccuracySize + Vec2{0.08f, 0.08f}, 16, kBarFrame);
+    auto& frame = sprite(o, piece("panel"), kAccuracySize + Vec2{0.08f, 0.08f}, kHudOrder, kBarFrame);
     for (int i = 0; i < 14; ++i) {
         float y = at.y + kAccuracySize.y / 2 - kAccuracySize.y * (float(i) + 0.5f) / 14;
         auto& tick = child(e, "Tick" + std::to_string(i), &o, {at.x, y, at.z - 0.01f});
-        sprite(tick, nullptr, {kAccuracySize.x * 0.7f, 0.05f}, 17, Color(1, 1, 1, i % 2 ? 0.35f : 0.7f));
+        sprite(tick, nullptr, {kAccuracySize.x * 0.7f, 0.05f}, kHudOrder + 1,
+               Color(1, 1, 1, i % 2 ? 0.35f : 0.7f));
     }
     boxCollider(o, {kAccuracySize.x + 0.3f, kAccuracySize.y, 0.2f});
     auto& bar = o.addComponent<AccuracyBar>();
@@ -373,6 +380,8 @@ std::function<bool()> dialogOpen(GameController* game) {
     return [game] {
         auto shown = [](const zb::Object* o) { return o && o->activeInHierarchy(); };
         if (zb::PopupManager::Instance && zb::PopupManager::Instance->top())
+            return true;
+        if (HelpOverlay::anyShowing())
             return true;
         if (!game)
             return false;

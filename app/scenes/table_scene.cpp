@@ -2,6 +2,8 @@
 
 #include "app/art/art_paths.h"
 #include "app/art/ball_faces.h"
+#include "app/scenes/hand_area.h"
+#include "app/scenes/help_overlay.h"
 #include "app/scenes/table_controls.h"
 #include "app/scenes/table_end_sequence.h"
 #include "app/scenes/table_menus.h"
@@ -449,6 +451,7 @@ void addCueAndGuides(zb::Engine& e, TableObjects& t, const GameManager& gm) {
     sprite(hand, zb::Resources::load(zb::art::uiPiecePath("hand")), {0.45f, 0.45f}, 25);
     hand.setActive(false);
     c.ballHand = &hand;
+    addHandArea(e, kBreakPoint, 1.0f, hand);
     auto& highlight = object(e, "BallMoveHighLight", {kBreakPoint.x, kBreakPoint.y, -0.3f});
     sprite(highlight, nullptr, {0.6f, 0.6f}, -4, zb::Color(1, 1, 1, 0.25f));
     highlight.setActive(false);
@@ -792,6 +795,7 @@ void buildTable(zb::Engine& e, bool solo) {
     // The end of the match and the in-match menus.
     addEndSequence(e, *t.game, solo, C);
     addTableMenus(e, solo, t.ballTemplate);
+    addHelpOverlay(e, solo);
 }
 
 } // namespace

@@ -182,6 +182,11 @@ void InputSystem::removeHitTester(PointerHitTester& tester) {
     std::erase_if(testers_, [&](const Tester& t) { return t.tester == &tester; });
 }
 
+bool InputSystem::startsOverInterface(Vec2 screenPoint) const {
+    auto hit = hitTest(screenPoint);
+    return hit && hit->screenSpace;
+}
+
 std::optional<PointerHit> InputSystem::hitTest(Vec2 screenPoint) const {
     PointerQuery q;
     q.screenPoint = screenPoint;
@@ -340,6 +345,7 @@ void InputSystem::apply(const RawInputEvent& e, double now) {
             f.id = freeFingerId();
             f.position = f.start = f.lastFramePosition = e.position;
             f.lastChange = now;
+            f.overInterface = startsOverInterface(e.position);
             fingers_.push_back(f);
         }
         break;
@@ -388,6 +394,7 @@ void InputSystem::apply(const RawInputEvent& e, double now) {
         f.id = freeFingerId();
         f.position = f.start = f.lastFramePosition = e.position;
         f.lastChange = now;
+        f.overInterface = startsOverInterface(e.position);
         fingers_.push_back(f);
         break;
     }
@@ -425,6 +432,7 @@ void InputSystem::buildTouches(double now) {
         Touch t;
         t.fingerId = f.id;
         t.fromMouse = f.device == kMouse;
+        t.overInterface = f.overInterface;
         t.position = f.position;
         t.rawPosition = f.start;
         t.deltaPosition = f.position - f.lastFramePosition;

@@ -110,6 +110,7 @@ private:
         double lastChange = 0;
         bool begunThisFrame = true;
         bool ended = false, cancelled = false;
+        bool overInterface = false;
     };
     struct Tester {
         PointerHitTester* tester;
@@ -118,6 +119,7 @@ private:
     };
 
     void beginFrame();
+    bool startsOverInterface(Vec2 screenPoint) const;
     bool conflicts(const RawInputEvent& e) const;
     void apply(const RawInputEvent& e, double now);
     void buildTouches(double now);

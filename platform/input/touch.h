@@ -14,7 +14,8 @@ struct Touch {
     float deltaTime = 0; // seconds since the touch last changed
     TouchPhase phase = TouchPhase::Began;
     int tapCount = 1;
-    bool fromMouse = false; // the mouse's left button rather than a finger
+    bool fromMouse = false;     // the mouse's left button rather than a finger
+    bool overInterface = false; // began on an interface element (a button, a dialog): not meant for the world
 };
 
 } // namespace zb

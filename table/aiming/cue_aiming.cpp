@@ -191,6 +191,8 @@ void CueAiming::touchTracking() {
     if (!input || input->touchCount() == 0)
         return;
     const zb::Touch& t = input->getTouch(0);
+    if (t.overInterface)
+        return;
     if (t.phase == zb::TouchPhase::Began)
         beginDrag(pointerWorld(t.position));
     else if (t.phase == zb::TouchPhase::Ended)

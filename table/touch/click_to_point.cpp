@@ -27,6 +27,8 @@ void ClickToPoint::update() {
     if (!physics->raycast(ray.origin, ray.direction, 1000, layerMask) || input->touchCount() == 0)
         return;
     const zb::Touch& t = input->getTouch(0);
+    if (t.overInterface)
+        return;
     zb::Vec3 world = camera->screenToWorldPoint({t.position.x, t.position.y, 0});
     if (touch::TapFrame(*this, t.phase == zb::TouchPhase::Began, t.phase == zb::TouchPhase::Ended,
                         engine().time().time, world, t.fromMouse))

@@ -16,7 +16,8 @@ void TouchController::update() {
     // Copied: a handler may change what is touched (hide the bar, end the turn).
     std::vector<zb::Touch> touches = input->touches();
     for (const zb::Touch& t : touches)
-        dispatch(t, *camera);
+        if (!t.overInterface) // a press on a dialog or a button over the table is not a touch of the table
+            dispatch(t, *camera);
 }
 
 void TouchController::dispatch(const zb::Touch& touch, zb::Camera& camera) {

@@ -22,7 +22,8 @@ static std::string quote(const std::string& s) {
     return q + "'";
 }
 
-GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args) {
+GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args,
+                const std::vector<std::string>& env) {
     GameRun run;
     fs::path home = fs::temp_directory_path() / ("zembro-e2e-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(home);
@@ -33,8 +34,10 @@ GameRun runGame(const std::string& name, const std::string& script, const std::v
                       " && env XDG_CONFIG_HOME=" + quote((home / "config").string()) +
                       " XDG_DATA_HOME=" + quote((home / "data").string()) +
                       " XDG_STATE_HOME=" + quote((home / "state").string()) +
-                      " XDG_CACHE_HOME=" + quote((home / "cache").string()) + " SDL_AUDIODRIVER=dummy " +
-                      quote(ZEMBRO_BINARY) + " --script " + quote((home / "script.txt").string());
+                      " XDG_CACHE_HOME=" + quote((home / "cache").string()) + " SDL_AUDIODRIVER=dummy ";
+    for (auto& e : env)
+        cmd += quote(e) + " ";
+    cmd += quote(ZEMBRO_BINARY) + std::string(" --script ") + quote((home / "script.txt").string());
     for (auto& a : args)
         cmd += " " + quote(a);
     cmd += " 2>&1";

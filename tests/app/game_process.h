@@ -10,6 +10,8 @@ struct GameRun {
     bool printed(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-// `script` is written to a file and passed with --script; `args` come after it.
-GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args);
+// `script` is written to a file and passed with --script; `args` come after it; `env` holds extra
+// NAME=value environment entries (settings as ZEMBRO_<KEY>).
+GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {});
 bool haveDisplay();
