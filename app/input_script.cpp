@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/modal_window.h"
 #include "platform/ui/rect_transform.h"
+#include "table/balls_manager.h"
 #include "table/shot_controller.h"
 
 #include <map>
@@ -22,7 +23,7 @@ const std::map<std::string, int>& arity() {
         {"wait", 1},  {"frames", 1}, {"move", 2},    {"down", 2},   {"up", 2},   {"click", 2},
         {"movew", 2}, {"downw", 2},  {"upw", 2},     {"clickw", 2}, {"drag", 5}, {"dragw", 5},
         {"wheel", 1}, {"key", -1},   {"clicko", -1}, {"downo", -1}, {"upo", -1}, {"screenshot", -1},
-        {"log", -1},  {"report", 0}, {"quit", 0}};
+        {"log", -1},  {"report", 0}, {"quit", 0},    {"ready", 1}};
     return a;
 }
 
@@ -94,6 +95,12 @@ Vec2 InputScript::objectScreenPoint(const Object& o) const {
     return o.position().xy();
 }
 
+bool InputScript::tableAwaitsShot() const {
+    auto* shot = engine().findComponent<ShotController>();
+    bool rolling = BallsManager::Instance && BallsManager::Instance->BALLS_IN_MOTION;
+    return shot && shot->TargetLine && shot->TargetLine->activeInHierarchy() && !rolling;
+}
+
 std::string InputScript::tableReport() const {
     std::string r;
     if (auto* shot = engine().findComponent<ShotController>()) {
@@ -136,6 +143,13 @@ Routine InputScript::play() {
         auto at = [&](std::size_t i) { return world ? toScreen(v[i], v[i + 1]) : Vec2{v[i], v[i + 1]}; };
         if (c.verb == "wait") {
             co_await realSeconds(v[0]);
+        } else if (c.verb == "ready") {
+            // A slow machine deals slower: wait for the table itself rather than for a fixed time.
+            double limit = engine().time().unscaledTime + v[0];
+            co_await until(
+                [this, limit] { return tableAwaitsShot() || engine().time().unscaledTime >= limit; });
+            if (!tableAwaitsShot())
+                log::error("script line " + std::to_string(c.line) + ": the table was not ready in time");
         } else if (c.verb == "frames") {
             for (int i = 0; i < int(v[0]); ++i)
                 co_await nextFrame();

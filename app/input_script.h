@@ -2,6 +2,7 @@
 // Replays a script of input for end-to-end runs of the real binary. One command a line:
 //   wait SECONDS            frames keep running meanwhile
 //   frames N                wait N frames
+//   ready SECONDS           wait until the table awaits the player's shot (guides shown, nothing rolling)
 //   move X Y | down X Y | up X Y | click X Y     mouse in screen pixels, origin lower-left, y up
 //   movew X Y | downw X Y | upw X Y | clickw X Y the same at a world point seen by the main camera
 //   drag X1 Y1 X2 Y2 SECONDS | dragw ...         press, move in steps over SECONDS, release
@@ -50,6 +51,7 @@ private:
     Routine play();
     Vec2 objectScreenPoint(const Object& o) const;
     std::string tableReport() const;
+    bool tableAwaitsShot() const;
     std::vector<ScriptCommand> commands_;
     InputSystem* input_;
     Screenshot screenshot_;

@@ -25,7 +25,7 @@ TEST(HelpOverlayEndToEnd, FirstVisitShowsItAClickClosesItWithoutAimingAndF1Bring
         GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
     GameRun run =
         runGame("help",
-                "wait 18\n"
+                "ready 60\n"
                 "report\n"
                 "screenshot help-first-visit.png\n"
                 "clickw 2.2 0.5\n"

@@ -31,7 +31,7 @@ TEST(SoloTableEndToEnd, TheMouseTurnsTheCuePullsTheBarAndTheShotIsJudged) {
     // from y 0.8 down to -3.8 at x -7.45.
     GameRun run =
         runGame("solo",
-                "wait 16\n"
+                "ready 60\n"
                 "report\n"
                 "screenshot solo-before.png\n"
                 "dragw -3.5 -3.4 -1.0 -3.4 0.8\n"
