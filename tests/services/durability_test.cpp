@@ -23,6 +23,7 @@ struct Writer {
     std::int64_t next = 1;         // the value the next write carries
     std::int64_t acknowledged = 0; // the last value the server confirmed
     std::int64_t version = 0;      // the highest DataVersion it confirmed
+    std::int64_t scored = 0;       // the last Highscore the server confirmed
 };
 
 // Writes until the server goes away; values only grow, so "kept" means stored >= acknowledged.
@@ -45,6 +46,7 @@ void writeUntilRefused(int port, Writer& w) {
         if (auto s = client.Post("/Client/UpdatePlayerStatistics", headers, stat.dump(), "application/json");
             !s || s->status != 200)
             return;
+        w.scored = w.acknowledged;
     }
 }
 
@@ -145,7 +147,8 @@ TEST(Durability, KillNineDuringWritesLosesNoAcknowledgedWrite) {
             EXPECT_GE(value, w.acknowledged);
             EXPECT_LE(value, w.next); // at most the one write whose answer was lost
             EXPECT_GE(s.version, w.version);
-            EXPECT_GE(s.highscore, w.acknowledged - 1);
+            // A score whose answer a kill cut off is not sent again, so only confirmed scores count.
+            EXPECT_GE(s.highscore, w.scored);
             // A write that landed after its answer was lost is what the client sent; carry on from there.
             w.next = std::max(w.next, value + 1);
         }
