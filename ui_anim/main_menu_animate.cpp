@@ -150,7 +150,7 @@ void MainMenuAnimate::MatchPlayer(Object* myCoinBox, Object* oppCoinBox) {
     MoveIn(1, -150, MySide_Match);
     MoveIn(1, 150, oppCoinBox);
     MoveIn(1, 150, OppSide_Match);
-    if (MatchingScreen* screen = matchingScreen()) {
+    if (MatchingScreenHooks* screen = matchingScreen()) {
         VersusDisplay v = screen->Versus();
         setActive(v.VSObj, false);
         setActive(v.CoinsCenter, true);
@@ -159,8 +159,8 @@ void MainMenuAnimate::MatchPlayer(Object* myCoinBox, Object* oppCoinBox) {
 
 // ---- matching hooks ----
 
-MatchingScreen* MainMenuAnimate::matchingScreen() const {
-    return matching_ ? matching_ : engine().findComponent<MatchingScreen>();
+MatchingScreenHooks* MainMenuAnimate::matchingScreen() const {
+    return matching_ ? matching_ : engine().findComponent<MatchingScreenHooks>();
 }
 
 void MainMenuAnimate::StartMatchMaking() {
@@ -172,7 +172,7 @@ void MainMenuAnimate::StartMatchMaking() {
         startRoutine(FadeInMatching(MatchMakingCanvasGroup, &engine()), "FadeInMatching");
     }
     invoke("ShowVersus", 1, [this] { ShowVersus(); });
-    if (MatchingScreen* screen = matchingScreen())
+    if (MatchingScreenHooks* screen = matchingScreen())
         screen->MatchWithAI();
 }
 
@@ -184,7 +184,7 @@ void MainMenuAnimate::StopMatchMaking() {
         zb::CanvasGroup* group = MatchMakingCanvasGroup;
         invoke("HideMatching", 1, [group] { HideMatching(group); });
     }
-    MatchingScreen* screen = matchingScreen();
+    MatchingScreenHooks* screen = matchingScreen();
     if (screen) {
         screen->CancelMatching();
         VersusDisplay v = screen->Versus();
@@ -197,7 +197,7 @@ void MainMenuAnimate::StopMatchMaking() {
 }
 
 void MainMenuAnimate::ShowVersus() {
-    MatchingScreen* screen = matchingScreen();
+    MatchingScreenHooks* screen = matchingScreen();
     if (!screen)
         return;
     VersusDisplay v = screen->Versus();

@@ -6,8 +6,8 @@
 // Matching hooks (for the table choice and the matching screen):
 //   StartMatchMaking()  the player chose the two-player table and can pay: fades the matching screen in
 //                       over a second (alpha follows frame time), shows the versus display a second
-//                       later, and starts the search (MatchingScreen::MatchWithAI). The caller then writes
-//                       the entry fee into the two stake texts.
+//                       later, and starts the search (MatchingScreenHooks::MatchWithAI). The caller then
+//                       writes the entry fee into the two stake texts.
 //   StopMatchMaking()   cancels: the search stops at once, the versus display hides, isMatching clears,
 //                       and the screen becomes invisible a second later. Starting again within that
 //                       second keeps the new search's screen.
@@ -16,11 +16,11 @@
 //   MatchFound()        the matching screen found its opponent: both sides play their move-in states
 //                       ("MySideMoveIn" on MySide_Match, "OppSideMoveIn" on OppSide_Match).
 //   MatchPlayer(my, opp) moves both stake boxes and both sides apart, hides the emblem, shows the pot.
-// The matching screen is a MatchingScreen (matching_screen.h).
+// The matching screen is a MatchingScreenHooks (matching_screen_hooks.h).
 //
 // Objects without an Animator, or with no state of the name played, are skipped with a log line.
 #include "platform/core/component.h"
-#include "ui_anim/matching_screen.h"
+#include "ui_anim/matching_screen_hooks.h"
 
 #include <functional>
 #include <string_view>
@@ -78,13 +78,13 @@ public:
     void ShowVersus();
     void MatchFound();
 
-    void SetMatchingScreen(MatchingScreen* screen) { matching_ = screen; }
-    MatchingScreen* matchingScreen() const;
+    void SetMatchingScreen(MatchingScreenHooks* screen) { matching_ = screen; }
+    MatchingScreenHooks* matchingScreen() const;
 
 private:
     void playState(zb::Object* target, std::string_view state) const;
     void showSub(zb::Object* sub);
     void hideSub(zb::Object* sub);
 
-    MatchingScreen* matching_ = nullptr;
+    MatchingScreenHooks* matching_ = nullptr;
 };

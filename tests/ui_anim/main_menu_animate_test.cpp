@@ -18,7 +18,7 @@ namespace {
 using zb::Object;
 
 // The matching screen as the menus build it, reduced to what the hooks touch.
-struct FakeMatchingScreen : zb::Component, MatchingScreen {
+struct FakeMatchingScreen : zb::Component, MatchingScreenHooks {
     VersusDisplay display;
     int searches = 0, cancels = 0;
     VersusDisplay Versus() const override { return display; }

@@ -17,9 +17,9 @@ struct VersusDisplay {
     zb::Object* CoinsCenter = nullptr; // the centre pot
 };
 
-class MatchingScreen {
+class MatchingScreenHooks {
 public:
-    virtual ~MatchingScreen() = default;
+    virtual ~MatchingScreenHooks() = default;
     virtual VersusDisplay Versus() const = 0;
     // Starts a search: the reel, isMatching, the matching sound and the countdown.
     virtual void MatchWithAI() = 0;
