@@ -9,7 +9,7 @@
 #include "app/scenes/finish_scene.h"
 #include "app/scenes/game_scene.h"
 #include "app/scenes/lobby_scene.h"
-#include "app/scenes/menu_scene.h"
+#include "app/scenes/main_menu_scene.h"
 #include "app/scenes/table_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -27,7 +27,7 @@ void buildGallery(Engine& e) {
 constexpr std::array kScenes{
     SceneListEntry{kDeviceStartScene, 0, buildDeviceStartScene},
     SceneListEntry{kEmailStartScene, 1, buildEmailStartScene},
-    SceneListEntry{"2.Menu", 2, buildMenuScene},
+    SceneListEntry{"2.Menu", 2, buildMainMenuScene},
     SceneListEntry{"3.Solo", 3, buildSoloScene},
     SceneListEntry{"4.Online", 4, buildOnlineScene},
     SceneListEntry{"5.Finish", 5, buildFinishScene},

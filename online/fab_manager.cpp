@@ -174,13 +174,21 @@ void FabManager::CheckDisplayName(const std::string& name, bool isNew, std::func
                     // Sent together; only the starting data's answer ends the sign-in.
                     FabManager& self = Instance ? *Instance : detached();
                     self.SetStatistic("Highscore", 100);
-                    self.GrantInitAccData(completion);
+                    self.GrantInitAccData(completion, [](const std::string& message) {
+                        OnSignInFailed.invoke("Your account's starting data could not be saved | " + message);
+                    });
                 },
                 [](const PlayFabError& e) {
-                    zb::log::error("Display name could not be set to username | " + e.ErrorMessage);
+                    std::string text = "Display name could not be set to username | " + e.ErrorMessage;
+                    zb::log::error(text);
+                    OnSignInFailed.invoke(text); // the screens stop waiting and offer a way back
                 });
         },
-        [](const PlayFabError& e) { zb::log::error("Could not retrieve AccountInfo | " + e.ErrorMessage); });
+        [](const PlayFabError& e) {
+            std::string text = "Could not retrieve AccountInfo | " + e.ErrorMessage;
+            zb::log::error(text);
+            OnSignInFailed.invoke(text);
+        });
 }
 
 void FabManager::SetDisplayName(const std::string& displayName) {

@@ -72,7 +72,9 @@ public:
     // `OnSuccess` runs when the write has been answered, refused or not.
     void SetUserData(const std::string& key, const std::string& userData,
                      std::function<void()> OnSuccess = {});
-    void GrantInitAccData(std::function<void()> completeAction);
+    // `failed` (optional) hears the back-end's message when the write is refused.
+    void GrantInitAccData(std::function<void()> completeAction,
+                          std::function<void(const std::string&)> failed = {});
     void GetUserData();
     // The end of a match: the level (already raised in the game record) as the key "Level", and the
     // "Highscore" statistic. They need no FabManager in the scene (the table scenes have none).
@@ -102,9 +104,10 @@ protected:
 
 private:
     // The operations keep no state of their own, so a chain whose scene has gone carries on through this
-    // object, which belongs to no scene (it never starts routines).
+    // object, which belongs to no scene: it refuses the operations that need routines.
     static FabManager& detached();
     // Account info, then the display name when the account has none (and the starting data when new).
+    // A failure anywhere in the chain raises OnSignInFailed, so no screen waits for ever.
     static void CheckDisplayName(const std::string& name, bool isNew, std::function<void()> completion);
     static void DeviceLoginSucceeded(const std::string& playFabId, bool newlyCreated, const char* logText);
 };

@@ -214,7 +214,8 @@ void FabManager::SaveHighscore(std::int32_t score) {
     detached().SetStatistic("Highscore", score);
 }
 
-void FabManager::GrantInitAccData(std::function<void()> completeAction) {
+void FabManager::GrantInitAccData(std::function<void()> completeAction,
+                                  std::function<void(const std::string&)> failed) {
     PendingWrite w;
     w.fields =
         zb::online::CoinsField | zb::online::CashField | zb::online::LevelField | zb::online::CuesField;
@@ -236,7 +237,11 @@ void FabManager::GrantInitAccData(std::function<void()> completeAction) {
             completeAction();
         zb::log::info("Initial data added");
     };
-    w.onFailure = [](const PlayFabError& e) { zb::log::error("Initial data add error " + e.ErrorMessage); };
+    w.onFailure = [failed](const PlayFabError& e) {
+        zb::log::error("Initial data add error " + e.ErrorMessage);
+        if (failed)
+            failed(e.ErrorMessage);
+    };
     UserDataWrites::shared().submit(std::move(w));
 }
 

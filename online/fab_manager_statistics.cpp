@@ -83,6 +83,11 @@ void FabManager::GetLeaderBoardRank(const std::string& statistic) {
 }
 
 void FabManager::GetLeaderboardDelayed(const std::string& statistic) {
+    // The scene-less instance has no object to run a routine on: only a FabManager in a scene waits.
+    if (this == &detached()) {
+        zb::log::error("The delayed " + statistic + " leaderboard read needs a FabManager in the scene");
+        return;
+    }
     startRoutine(CheckLeaderboardDelay(statistic));
 }
 

@@ -6,6 +6,7 @@
 #include "app/art/card_art.h"
 #include "app/art/cue_art.h"
 #include "app/art/icon_art.h"
+#include "app/art/menu_art.h"
 #include "app/art/table_art.h"
 #include "app/art/ui_kit_art.h"
 
@@ -100,6 +101,12 @@ std::optional<Pixmap> drawArt(std::string_view path) {
         if (rest == "third")
             return drawBadge(3);
         return std::nullopt;
+    }
+    if (eat(rest, "Menus/")) {
+        Pixmap p = drawMenuPicture(rest);
+        if (p.empty())
+            return std::nullopt;
+        return p;
     }
     if (eat(rest, "UI/")) {
         Pixmap p = drawUiPiece(rest);

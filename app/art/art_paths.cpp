@@ -44,6 +44,9 @@ std::string badgePath(int place) {
 std::string uiPiecePath(const std::string& name) {
     return "UI/" + name;
 }
+std::string menuPicturePath(const std::string& name) {
+    return "Menus/" + name;
+}
 
 std::vector<std::string> allArtPaths() {
     std::vector<std::string> out;
@@ -79,6 +82,8 @@ std::vector<std::string> allArtPaths() {
     for (const char* name :
          {"panel", "button", "ring", "knob", "check", "slot", "white", "glow", "arrow", "wrongball", "hand"})
         out.push_back(uiPiecePath(name));
+    for (const char* name : {"backdrop", "logo", "solo", "duel"})
+        out.push_back(menuPicturePath(name));
     return out;
 }
 

@@ -21,10 +21,11 @@ std::string cuePath(int index);
 std::string avatarPath(int index); // "Avatars/avatar7"
 inline const std::string kCoinIconPath = "Icons/coin";
 inline const std::string kCashIconPath = "Icons/cash";
-inline const std::string kAppIconPath = "Icons/app"; // the window's and the desktop menu's icon
-std::string foulPath(int redCardsImgIndex);          // "Fouls/foul0" .. "Fouls/foul3"
-std::string badgePath(int place);                    // "Badges/first", "Badges/second", "Badges/third"
-std::string uiPiecePath(const std::string& name);    // "UI/panel", ...
+inline const std::string kAppIconPath = "Icons/app";  // the window's and the desktop menu's icon
+std::string foulPath(int redCardsImgIndex);           // "Fouls/foul0" .. "Fouls/foul3"
+std::string badgePath(int place);                     // "Badges/first", "Badges/second", "Badges/third"
+std::string uiPiecePath(const std::string& name);     // "UI/panel", ...
+std::string menuPicturePath(const std::string& name); // "Menus/backdrop", "Menus/logo", ...
 
 // Every picture of the set, grouped as the gallery and the contact sheet show them.
 std::vector<std::string> allArtPaths();

@@ -17,8 +17,8 @@ namespace zb::art {
 
 namespace {
 
-const char* const kFolders[] = {"Cards_Image/", "Cards_Back/", "Balls/", "Tables/", "Cues/",
-                                "Avatars/",     "Icons/",      "Fouls/", "Badges/", "UI/"};
+const char* const kFolders[] = {"Cards_Image/", "Cards_Back/", "Balls/",  "Tables/", "Cues/", "Avatars/",
+                                "Icons/",       "Fouls/",      "Badges/", "UI/",     "Menus/"};
 
 std::optional<Picture> fromCache(const std::string& file) {
     std::string bytes;

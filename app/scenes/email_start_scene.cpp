@@ -1,7 +1,7 @@
 #include "app/scenes/email_start_scene.h"
 
+#include "app/scenes/account_scene.h"
 #include "app/scenes/screen_kit.h"
-#include "app/scenes/sign_in_stand_in.h"
 #include "app/scenes/start_dialogs.h"
 #include "game/static_string.h"
 #include "online/fab_manager.h"
@@ -9,6 +9,7 @@
 #include "online/outside_endpoints.h"
 #include "online/playfab_manager.h"
 #include "online/s3_manager.h"
+#include "online/sign_manager.h"
 #include "online/storage_signature.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -37,9 +38,8 @@ void buildEmailStartScene(zb::Engine& engine) {
     zb::RectTransform::of(button.object()).place({0.5f, 0}, {0.5f, 0}, {0, 24}, {240, 64});
     box.object().setActive(false);
 
-    auto& signObject = engine.createObject("SignObj");
-    auto& signIn = signObject.addComponent<SignInStandIn>();
-    signIn.statusText = waiting.status;
+    // The e-mail sign-in boxes over the start-up screen; the check starts them once the device is online.
+    SignManager& sign = zb::app::buildEmailSignIn(engine);
 
     auto& s = zb::Settings::shared();
     S3Manager::bucketname = StaticString::AWS_S3_BucketName();
@@ -55,6 +55,6 @@ void buildEmailStartScene(zb::Engine& engine) {
     check.ResponseBox = &box.object();
     check.ResponseMessage = &message;
     check.ButtonText = button.object().getComponentInChildren<zb::UiText>(true);
-    check.SignObj = &signObject;
+    check.SignObj = &sign.object();
     button.onClick().addListener([&check] { check.DialogButtonPress(); });
 }

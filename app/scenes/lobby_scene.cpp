@@ -1,18 +1,269 @@
-// Until the lobby is built this screen stands in for it: the player and the way to the solo table.
 #include "app/scenes/lobby_scene.h"
 
-#include "app/scenes/screen_kit.h"
-#include "game/game_manager.h"
-#include "menus/scene_loader.h"
+#include "app/art/art_paths.h"
+#include "app/scenes/account_popup.h"
+#include "app/scenes/matching_overlay.h"
+#include "app/scenes/menu_kit.h"
+#include "menus/match_making.h"
+#include "menus/matching_screen.h"
+#include "menus/menu_popups.h"
+#include "menus/ui_leaderboard_entry.h"
+#include "menus/ui_lobby.h"
+#include "online/fab_manager.h"
+#include "online/user_profile.h"
 #include "platform/core/engine.h"
+#include "platform/core/settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/modal_window.h"
+#include "platform/ui/popup_manager.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_text.h"
 
-void buildLobbyScene(zb::Engine& engine) {
-    // A solo prize still owed is paid when either menu starts.
-    GameManager::Instance().SettleCoinDepts();
-    auto screen = zb::app::makeScreen(engine, "Lobby", "LOBBY");
-    zb::app::screenLine(screen, "PlayerName", GameManager::Instance().MyUserName, 120, 40);
-    SceneLoader& loader = zb::app::addSceneLoader(screen);
-    zb::Button& solo = zb::app::screenButton(screen, "PlaySolo", "PLAY SOLO", -60);
-    solo.onClick().addListener([&loader] { loader.LoadScene("3.Solo"); });
+namespace zb::app {
+namespace kit = menu_kit;
+
+namespace {
+
+// Scene values.
+constexpr float kLevelCap = 10;      // the level that fills the level bar
+constexpr float kProfileRetry = 8;   // seconds before the waiting screen offers a retry
+constexpr int kLeaderboardRows = 10; // rows visible in the board panel
+
+LobbyStoreBuilder& storeBuilder() {
+    static LobbyStoreBuilder b;
+    return b;
 }
+
+struct TableCard {
+    const char* name;
+    const char* title;
+    const char* detail;
+    const char* emblem;
+    const char* fee;
+    Color accent;
+    void (UILobby::*action)();
+};
+
+const TableCard kTables[] = {
+    {"SoloSuper", "SOLO  GUIDED", "Beat the clock \xC2\xB7 full aiming guide", "solo", "100", kit::kGreen,
+     &UILobby::LoadSoloSuper},
+    {"SoloNatural", "SOLO  PRO", "Beat the clock \xC2\xB7 no guide", "solo", "200", kit::kBlue,
+     &UILobby::LoadSoloNatural},
+    {"OnlineSuper", "DUEL  GUIDED", "Play a matched opponent \xC2\xB7 win 2000", "duel", "1000", kit::kGreen,
+     &UILobby::LoadOnlineSuper},
+    {"OnlineNatural", "DUEL  PRO", "Play a matched opponent \xC2\xB7 win 2000", "duel", "1200", kit::kBlue,
+     &UILobby::LoadOnlineNatural},
+};
+
+void header(Object& c, UILobby& lobby) {
+    Image& bar = ui::panel(c, "Header", kit::kNavy);
+    RectTransform::of(bar.object()).place({0.5f, 1}, {0.5f, 1}, {0, 0}, {1280, 92});
+    Image& line = ui::panel(bar.object(), "Line", kit::kGold.withAlpha(0.7f));
+    RectTransform::of(line.object()).place({0.5f, 0}, {0.5f, 0}, {0, 0}, {1280, 2});
+    Object& b = bar.object();
+    Image& avatar = kit::avatarFrame(b, "Avatar", {0, 0.5f}, {60, 0}, 72);
+    lobby.userAvatar = &avatar;
+    // The avatar opens the account pop-up.
+    auto& open = avatar.object().parent()->parent()->addComponent<Button>();
+    open.onClick().addListener([] { menu_popups::show("account"); });
+    lobby.nameText = &kit::label(b, "Name", "", 28, {0, 0.5f}, {262, 14}, {240, 34}, kit::kText, true);
+    lobby.nameText->setAlignment(TextAlign::MiddleLeft);
+    Image& lvl = ui::panel(b, "Level", kit::kGold, 14);
+    RectTransform::of(lvl.object()).place({0, 0.5f}, {0.5f, 0.5f}, {162, -18}, {40, 26});
+    lobby.levelText =
+        &kit::label(lvl.object(), "Text", "1", 19, {0.5f, 0.5f}, {0, 0}, {40, 26}, kit::kNavy, true);
+    Image& track = ui::panel(b, "XpTrack", Color(0, 0, 0, 0.5f), 7);
+    RectTransform::of(track.object()).place({0, 0.5f}, {0, 0.5f}, {188, -18}, {190, 12});
+    Image& fill = ui::panel(track.object(), "XpFill", kit::kGold, 7);
+    RectTransform::of(fill.object()).stretch();
+    fill.setType(ImageType::Filled);
+    fill.setFillMethod(FillMethod::Horizontal);
+    fill.setFillOrigin(0);
+    fill.setFillAmount(0);
+    lobby.xpFill = &fill;
+    lobby.CoinsAmount = &kit::balancePill(b, "Coins", art::kCoinIconPath, {1, 0.5f}, {-470, 0});
+    lobby.CashsAmount = &kit::balancePill(b, "Cash", art::kCashIconPath, {1, 0.5f}, {-250, 0});
+    kit::button(
+        b, "Shop", "SHOP", {1, 0.5f}, {-90, 0}, {130, 52}, kit::kGold, [&lobby] { lobby.DisplayShop(); }, 22);
+}
+
+void tableCards(Object& c, UILobby& lobby) {
+    kit::label(c, "TablesTitle", "CHOOSE A TABLE", 26, {0, 1}, {410, -126}, {600, 36}, kit::kGold, true);
+    for (int i = 0; i < 4; ++i) {
+        const TableCard& t = kTables[i];
+        Vec2 pos{float(245 + (i % 2) * 330), float(-280 - (i / 2) * 262)};
+        Image& frame = kit::card(c, t.name, {0, 1}, pos, {310, 246});
+        Object& f = frame.object();
+        Image& emblem = ui::image(f, "Emblem", kit::picture(art::menuPicturePath(t.emblem)));
+        RectTransform::of(emblem.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, -66}, {104, 104});
+        emblem.setRaycastTarget(false);
+        kit::label(f, "Title", t.title, 26, {0.5f, 1}, {0, -138}, {290, 32}, kit::kText, true);
+        kit::label(f, "Detail", t.detail, 17, {0.5f, 1}, {0, -166}, {290, 24}, kit::kDim);
+        auto action = t.action;
+        Button& play = kit::button(
+            f, std::string(t.name) + "Play", std::string("PLAY  ") + t.fee, {0.5f, 0}, {0, 44}, {220, 54},
+            t.accent, [&lobby, action] { (lobby.*action)(); }, 24);
+        Image& coin = ui::image(play.object(), "Coin", kit::picture(art::kCoinIconPath));
+        RectTransform::of(coin.object()).place({0, 0.5f}, {0, 0.5f}, {8, 0}, {40, 40});
+        coin.setRaycastTarget(false);
+        lobby.tableButtons.push_back(&play);
+    }
+}
+
+void leaderboard(Object& c, UILobby& lobby) {
+    Image& panel = kit::card(c, "Leaderboard", {1, 1}, {-250, -410}, {440, 520});
+    Object& p = panel.object();
+    kit::label(p, "Title", "LEADERBOARD", 28, {0.5f, 1}, {0, -36}, {400, 40}, kit::kGold, true);
+    kit::label(p, "Caption", "Highscore", 18, {0.5f, 1}, {0, -64}, {400, 24}, kit::kDim);
+    Object& list = ui::child(p, "Rows");
+    RectTransform::of(list).place({0.5f, 1}, {0.5f, 1}, {0, -86}, {410, 420});
+    list.addComponent<RectMask>();
+    Object& poolObject = ui::child(list, "RowPool");
+    RectTransform::of(poolObject).place({0.5f, 1}, {0.5f, 1}, {0, 0}, {410, 420});
+    auto& pool = poolObject.addComponent<PoolUILeaderboardEntry>();
+    lobby.poolUILeaderboardEntry = &pool;
+
+    // The row template: a stripe with the badge, the place and name, and the score.
+    Object& row = ui::child(c, "LeaderboardRow");
+    RectTransform::of(row).setSizeDelta({400, 46});
+    auto& stripe = row.addComponent<Image>();
+    stripe.setColor(Color(1, 1, 1, 0.06f));
+    stripe.setCornerRadius(12);
+    auto& entry = row.addComponent<UILeaderBoardEntry>();
+    Image& badge = ui::image(row, "Badge", {});
+    RectTransform::of(badge.object()).place({0, 0.5f}, {0, 0.5f}, {6, 0}, {40, 40});
+    entry.Badge = &badge;
+    entry.FisrtBadge = kit::picture(art::badgePath(1));
+    entry.SecondBadge = kit::picture(art::badgePath(2));
+    entry.ThirdBadge = kit::picture(art::badgePath(3));
+    UiText& name = ui::text(row, "Name", "", 22, TextAlign::MiddleLeft, kit::kText);
+    RectTransform::of(name.object()).stretch(54, 0, 110, 0);
+    entry.leaderboardNameText = &name;
+    UiText& score = ui::text(row, "Score", "", 22, TextAlign::MiddleRight, kit::kGold);
+    score.setBold(true);
+    RectTransform::of(score.object()).stretch(290, 0, 14, 0);
+    entry.leaderboardScoreText = &score;
+    row.setTemplate(true);
+    row.setActive(false);
+    pool.opTemplate = &row;
+}
+
+// The rows stack down from the top of the pool in child order.
+class RowStack : public Component {
+protected:
+    void lateUpdate() override {
+        float y = 0;
+        for (Object* child : object().children()) {
+            if (!child->activeSelf())
+                continue;
+            RectTransform::of(*child).place({0.5f, 1}, {0.5f, 1}, {0, y}, {400, 44});
+            y -= 48;
+        }
+    }
+};
+
+Object& storeMount(Object& c, const std::string& name, const std::string& title, UiText*& coins,
+                   UiText*& cash) {
+    Object& o = ui::child(c, name);
+    RectTransform::of(o).stretch();
+    auto& veil = o.addComponent<Image>();
+    veil.setColor(ui::theme().backdrop);
+    Image& box = kit::card(o, "Window", {0.5f, 0.5f}, {0, -10}, {1000, 600});
+    kit::label(box.object(), "Title", title, 34, {0.5f, 1}, {0, -44}, {600, 48}, kit::kGold, true);
+    coins = &kit::balancePill(box.object(), "Coins", art::kCoinIconPath, {0, 1}, {140, -44});
+    cash = &kit::balancePill(box.object(), "Cash", art::kCashIconPath, {0, 1}, {360, -44});
+    Object& content = ui::child(box.object(), "Content");
+    RectTransform::of(content).stretch(30, 30, 30, 100);
+    kit::button(
+        box.object(), "Close", "CLOSE", {1, 1}, {-100, -44}, {150, 52}, Color::rgba8(58, 72, 104),
+        [&o] { o.setActive(false); }, 22);
+    o.setActive(false);
+    return o;
+}
+
+} // namespace
+
+void setLobbyStoreBuilder(LobbyStoreBuilder builder) {
+    storeBuilder() = std::move(builder);
+}
+
+void buildLobbyScene(Engine& e) {
+    Object& services = e.createObject("FabManager");
+    services.addComponent<FabManager>();
+    auto& profile = services.addComponent<UserProfile>();
+    profile.levelCap = kLevelCap;
+
+    Object& c = kit::screen(e, "LobbyCanvas");
+    auto& lobby = c.addComponent<UILobby>();
+    lobby.retryAfterSeconds = kProfileRetry;
+    header(c, lobby);
+    tableCards(c, lobby);
+    leaderboard(c, lobby);
+    lobby.poolUILeaderboardEntry->object().addComponent<RowStack>();
+
+    Object& cueStore =
+        storeMount(c, "CueStore", "CUE STORE", lobby.CoinsAmount_CueStore, lobby.CashAmount_CueStore);
+    Object& shop = storeMount(c, "Shop", "SHOP", lobby.CoinsAmount_Store, lobby.CashAmount_Store);
+    lobby.cuestore = &cueStore;
+    lobby.shop = &shop;
+    if (storeBuilder())
+        storeBuilder()(*cueStore.findChild("Window/Content"), *shop.findChild("Window/Content"));
+
+    // Waiting screen with a retry for a profile that does not come.
+    Object& waiting = kit::waitingScreen(c, "LoadingCanvas", "Loading your profile...");
+    Button& retry = kit::button(waiting, "Retry", "TRY AGAIN", {0.5f, 0.5f}, {0, -140}, {240, 60}, kit::kGold,
+                                [&lobby] { lobby.Retry(); });
+    lobby.retryButton = &retry.object();
+    lobby.loadingcanvas = &waiting;
+
+    Image& wipe = ui::panel(c, "TransWipeInImage", Color::rgba8(8, 14, 26));
+    RectTransform::of(wipe.object()).stretch();
+    wipe.setType(ImageType::Filled);
+    wipe.setFillMethod(FillMethod::Vertical);
+    wipe.setFillOrigin(1);
+    wipe.setFillAmount(1);
+    wipe.setRaycastTarget(false);
+    lobby.TransWipeInImage = &wipe;
+
+    MatchingValues matching;
+    matching.matchingwaittime = Settings::shared().getFloat("matching.wait_seconds", 5);
+    MatchingScreen& screen = buildMatchingOverlay(e, matching, [] {
+        if (UILobby::Instance)
+            UILobby::Instance->EntryCancelled();
+    });
+
+    Object& layer = kit::popupLayer(e);
+    kit::sceneLoader(layer);
+    kit::messageWindow(layer, menu_popups::kNoInternet, "No connection",
+                       "Check your internet connection and try again.");
+    kit::messageWindow(layer, menu_popups::kNotEnoughCoins, "Not enough coins",
+                       "You need more coins for this table. Visit the shop or try a cheaper table.");
+    kit::messageWindow(layer, menu_popups::kEntryFailed, "Table not opened", "");
+    auto& exit = kit::messageWindow(layer, "exit", "Leave the game?", "Your coins and cues are saved.",
+                                    "LEAVE", "STAY");
+    exit.onConfirm().addListener([&e] { e.quit(); });
+    buildAccountPopup(layer);
+
+    auto& back = layer.addComponent<kit::BackKey>();
+    back.before = [&screen] {
+        if (!screen.open() || !screen.matchMaking || screen.matchMaking->found())
+            return screen.open(); // a found match is under way: the key waits
+        screen.StopMatchMaking();
+        if (UILobby::Instance)
+            UILobby::Instance->EntryCancelled();
+        return true;
+    };
+    back.onBack = [&lobby] {
+        for (Object* o : {lobby.cuestore, lobby.shop})
+            if (o && o->activeSelf()) {
+                o->setActive(false);
+                return;
+            }
+        menu_popups::show("exit");
+    };
+}
+
+} // namespace zb::app

@@ -194,6 +194,41 @@ TEST_F(RefusedWrite, TheStartingDataIsPutBackAndTheSignInNotFinished) {
     EXPECT_TRUE(loggedContaining("Initial data add error "));
 }
 
+TEST_F(RefusedWrite, ASwitchedCueIsPutBackWhenRefused) {
+    startWith(1000);
+    auto& g = GameManager::Instance();
+    g.qIndex = 1;
+    g.qPower = 1;
+    g.qAim = 1;
+    g.qTime = 1;
+    refusedWrites = {0};
+    std::vector<std::string> failed;
+    FabManager::OnCueUpdateFailed.addListener([&](const std::string& m) { failed.push_back(m); });
+    fabManager().SwitchUsedCue(3, 6, 5, 12);
+    EXPECT_EQ(g.qIndex, 3); // the player sees the new cue at once
+    settle();
+    EXPECT_EQ(g.qIndex, 1);
+    EXPECT_EQ(g.qPower, 1);
+    EXPECT_EQ(g.qAim, 1);
+    EXPECT_EQ(g.qTime, 1);
+    EXPECT_EQ(failed.size(), 1u);
+    // A kept switch stays.
+    fabManager().SwitchUsedCue(2, 5, 4, 10);
+    settle();
+    EXPECT_EQ(g.qIndex, 2);
+    EXPECT_EQ(storedValues().at("UsedCue"), "'2';'5';'4';'10'");
+}
+
+TEST_F(RefusedWrite, ARefusedStartingDataWriteEndsTheSignInWithAFailure) {
+    startWith(0, 0, "'0'");
+    refusedWrites = {0};
+    std::vector<std::string> reasons;
+    fabManager().GrantInitAccData({}, [&](const std::string& m) { reasons.push_back(m); });
+    settle();
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0], "This API method does not allow anonymous callers.");
+}
+
 TEST_F(RefusedWrite, NoServiceAtAllIsARefusalToo) {
     startWith(1000);
     auto offline = std::make_unique<playfab::PlayFabClient>(

@@ -221,6 +221,25 @@ TEST_F(SignIn, RenamingReportsBothWays) {
     EXPECT_TRUE(logged("Display name set to username"));
 }
 
+TEST_F(SignIn, AFailureAfterTheLoginEndsTheSignInWithAReason) {
+    // Another player already carries the name this device would take: the name update is refused.
+    signInNewPlayer("other");
+    fabManager().SetDisplayName("0x123456");
+    settle();
+    Prefs::shared().setString("PlayerName", "0x123456");
+    fabManager().SignInWithDevice();
+    ASSERT_TRUE(pumpUntil([&] { return !outcome.failures.empty(); }));
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_EQ(outcome.failures[0].rfind("Display name could not be set to username | ", 0), 0u)
+        << outcome.failures[0];
+}
+
+TEST_F(SignIn, TheDetachedInstanceRefusesTheDelayedLeaderboardRead) {
+    // The scene-less instance has no object to run the wait on: it says so instead of crashing.
+    dynamic_cast<FabManager&>(FabManager::processCoinUpdates()).GetLeaderboardDelayed("Highscore");
+    EXPECT_TRUE(loggedContaining("needs a FabManager in the scene"));
+}
+
 TEST_F(SignIn, TitleInfo) {
     signInNewPlayer();
     fabManager().GetTitleInfo();

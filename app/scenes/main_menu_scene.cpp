@@ -1,0 +1,250 @@
+#include "app/scenes/main_menu_scene.h"
+
+#include "app/art/art_paths.h"
+#include "app/scenes/matching_overlay.h"
+#include "app/scenes/menu_kit.h"
+#include "audio/audio_on_off.h"
+#include "menus/main_menu.h"
+#include "menus/main_menu_info.h"
+#include "menus/match_making.h"
+#include "menus/matching_screen.h"
+#include "online/fab_manager.h"
+#include "online/playfab_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_text.h"
+
+namespace zb::app {
+namespace kit = menu_kit;
+
+namespace {
+
+StoreCanvasBuilder& storeBuilder() {
+    static StoreCanvasBuilder b;
+    return b;
+}
+
+struct TableTile {
+    const char* name;
+    const char* title;
+    const char* detail;
+    const char* emblem;
+    const char* fee;
+    Color accent;
+    void (MainMenu::*action)();
+};
+
+const TableTile kTiles[] = {
+    {"SoloSuper", "SOLO CLASSIC", "Full aiming guide \xC2\xB7 beat the clock", "solo", "1000", kit::kGreen,
+     &MainMenu::LoadSoloSuper},
+    {"SoloNatural", "SOLO PRO", "No guide \xC2\xB7 bigger prizes", "solo", "3000", kit::kBlue,
+     &MainMenu::LoadSoloNatural},
+    {"OnlineSuper", "VS PLAYER", "Matched opponent \xC2\xB7 win 2000", "duel", "1000", kit::kGold,
+     &MainMenu::LoadOnlineSuper},
+};
+
+// A dialog of MainMenuInfo: a veil, a card with a title, a text and its buttons; starts hidden.
+Object& dialog(Object& parent, const std::string& name, const std::string& title, UiText** text = nullptr) {
+    Object& o = ui::child(parent, name);
+    RectTransform::of(o).stretch();
+    auto& veil = o.addComponent<Image>();
+    veil.setColor(ui::theme().backdrop);
+    Image& box = kit::card(o, "Window", {0.5f, 0.5f}, {0, 0}, {580, 320});
+    kit::label(box.object(), "Title", title, 32, {0.5f, 1}, {0, -44}, {520, 44}, kit::kGold, true);
+    UiText& t = kit::label(box.object(), "Text", "", 24, {0.5f, 0.5f}, {0, 10}, {500, 120}, kit::kText);
+    TextStyle s = t.style();
+    s.wrap = true;
+    t.setStyle(s);
+    if (text)
+        *text = &t;
+    o.setActive(false);
+    return box.object();
+}
+
+void header(Object& c, MainMenu& menu) {
+    Image& bar = ui::panel(c, "Header", kit::kNavy);
+    RectTransform::of(bar.object()).place({0.5f, 1}, {0.5f, 1}, {0, 0}, {1280, 84});
+    Image& line = ui::panel(bar.object(), "Line", kit::kGold.withAlpha(0.7f));
+    RectTransform::of(line.object()).place({0.5f, 0}, {0.5f, 0}, {0, 0}, {1280, 2});
+    Image& avatar = kit::avatarFrame(bar.object(), "Avatar", {0, 0.5f}, {56, 0}, 64);
+    menu.PlayerAvatar = &avatar;
+    menu.PlayerName =
+        &kit::label(bar.object(), "PlayerName", "", 28, {0, 0.5f}, {240, 0}, {260, 40}, kit::kText, true);
+    menu.PlayerName->setAlignment(TextAlign::MiddleLeft);
+    menu.CoinsAmount = &kit::balancePill(bar.object(), "Coins", art::kCoinIconPath, {1, 0.5f}, {-520, 0});
+    menu.CashsAmount = &kit::balancePill(bar.object(), "Cash", art::kCashIconPath, {1, 0.5f}, {-300, 0});
+}
+
+} // namespace
+
+void setStoreCanvasBuilder(StoreCanvasBuilder builder) {
+    storeBuilder() = std::move(builder);
+}
+
+void buildMainMenuScene(Engine& e) {
+    Object& services = e.createObject("PlayFabManager");
+    services.addComponent<PlayFabManager>();
+    services.addComponent<FabManager>(); // the fee and the table start go through its coin update
+
+    Object& master = kit::screen(e, "MenuMaster");
+    auto& menu = master.addComponent<MainMenu>();
+    auto& info = master.addComponent<MainMenuInfo>();
+
+    Object& main = ui::child(master, "MainMenuCanvas");
+    RectTransform::of(main).stretch();
+    menu.MainMenuCanvas = &main;
+    header(main, menu);
+    Image& logo = ui::image(main, "Logo", kit::picture(art::menuPicturePath("logo")));
+    RectTransform::of(logo.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, -168}, {480, 150});
+    logo.setRaycastTarget(false);
+
+    for (int i = 0; i < 3; ++i) {
+        const TableTile& t = kTiles[i];
+        Image& frame = kit::card(main, t.name, {0.5f, 0.5f}, {float(-360 + i * 360), -52}, {330, 270});
+        Object& f = frame.object();
+        Image& emblem = ui::image(f, "Emblem", kit::picture(art::menuPicturePath(t.emblem)));
+        RectTransform::of(emblem.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, -72}, {112, 112});
+        emblem.setRaycastTarget(false);
+        kit::label(f, "Title", t.title, 28, {0.5f, 1}, {0, -148}, {300, 34}, kit::kText, true);
+        kit::label(f, "Detail", t.detail, 17, {0.5f, 1}, {0, -178}, {300, 24}, kit::kDim);
+        auto action = t.action;
+        Button& play = kit::button(
+            f, std::string(t.name) + "Play", std::string("PLAY  ") + t.fee, {0.5f, 0}, {0, 44}, {230, 56},
+            t.accent, [&menu, action] { (menu.*action)(); }, 24);
+        Image& coin = ui::image(play.object(), "Coin", kit::picture(art::kCoinIconPath));
+        RectTransform::of(coin.object()).place({0, 0.5f}, {0, 0.5f}, {8, 0}, {40, 40});
+        coin.setRaycastTarget(false);
+        info.StopInteractableButtons.push_back(&play);
+    }
+
+    // The bottom row: the store and the further games (not part of this build: shown as unavailable).
+    struct Small {
+        const char* name;
+        const char* label;
+        void (MainMenu::*action)();
+        bool available;
+    } smalls[] = {
+        {"CoinsStore", "COINS", &MainMenu::ShowCoinsStore, true},
+        {"CuesStore", "CUES", &MainMenu::ShowCuesStore, true},
+        {"CashStore", "CASH", &MainMenu::ShowCashStore, true},
+        {"Slot3X3", "SLOTS \xC2\xB7 SOON", &MainMenu::Load3X3Slot, MainMenu::kSlotGamesAvailable},
+        {"JackPot3X5", "JACKPOT \xC2\xB7 SOON", &MainMenu::Load3X5JackPot, MainMenu::kSlotGamesAvailable},
+        {"Hold3X5", "HOLD \xC2\xB7 SOON", &MainMenu::Load3X5Hold, MainMenu::kSlotGamesAvailable}};
+    for (int i = 0; i < 6; ++i) {
+        auto action = smalls[i].action;
+        Button& b = kit::button(
+            main, smalls[i].name, smalls[i].label, {0.5f, 0}, {float(-500 + i * 200), 60}, {184, 54},
+            smalls[i].available ? Color::rgba8(58, 72, 104) : Color::rgba8(40, 46, 60),
+            [&menu, action] { (menu.*action)(); }, 20);
+        if (!smalls[i].available)
+            b.setInteractable(false);
+        else
+            info.StopInteractableButtons.push_back(&b);
+    }
+    Button& settings = kit::button(
+        main, "Settings", "SOUND", {1, 1}, {-90, -42}, {140, 50}, Color::rgba8(58, 72, 104),
+        [&info] { info.ShowAudioSetting(); }, 20);
+    info.StopInteractableButtons.push_back(&settings);
+
+    // The store canvas: title buttons and three panels; the store fills them.
+    Object& store = ui::child(master, "StoreCanvas");
+    RectTransform::of(store).stretch();
+    menu.StoreCanvas = &store;
+    Image& storeBox = kit::card(store, "Window", {0.5f, 0.5f}, {0, -20}, {1180, 640});
+    Object& sb = storeBox.object();
+    struct Title {
+        const char* name;
+        const char* label;
+        void (MainMenu::*action)();
+        Image** target;
+        Object** panel;
+    } titles[] = {
+        {"TitleButtonCoin", "COINS", &MainMenu::ShowCoinsStore, &menu.TitleButtonCoin, &menu.CoinPanel},
+        {"TitleButtonCues", "CUES", &MainMenu::ShowCuesStore, &menu.TitleButtonCues, &menu.CuePanel},
+        {"TitleButtonCash", "CASH", &MainMenu::ShowCashStore, &menu.TitleButtonCash, &menu.CashPanel}};
+    for (int i = 0; i < 3; ++i) {
+        auto action = titles[i].action;
+        Button& b = kit::button(
+            sb, titles[i].name, titles[i].label, {0.5f, 1}, {float(-200 + i * 200), -50}, {180, 54},
+            kit::kGold, [&menu, action] { (menu.*action)(); }, 22);
+        *titles[i].target = b.object().getComponent<Image>();
+        Object& panel = ui::child(sb, std::string(titles[i].label) + "Panel");
+        RectTransform::of(panel).stretch(30, 30, 30, 110);
+        *titles[i].panel = &panel;
+    }
+    menu.CoinStoreObject = menu.CoinPanel;
+    menu.CueStoreObject = menu.CuePanel;
+    menu.CashStoreObject = menu.CashPanel;
+    menu.CoinsAmountStoreDisplay = &kit::balancePill(sb, "Coins", art::kCoinIconPath, {0, 1}, {130, -50});
+    menu.CashAmountStoreDisplay = &kit::balancePill(sb, "Cash", art::kCashIconPath, {1, 1}, {-250, -50});
+    kit::button(
+        sb, "Back", "BACK", {1, 1}, {-80, -50}, {120, 50}, Color::rgba8(58, 72, 104),
+        [&menu] { menu.ShowMainMenu(); }, 20);
+    store.setActive(false);
+    if (storeBuilder())
+        storeBuilder()(menu, *menu.CoinPanel, *menu.CuePanel, *menu.CashPanel);
+
+    // Dialogs.
+    Object& dialogs = ui::child(master, "Dialogs");
+    RectTransform::of(dialogs).stretch();
+    Object& message = dialog(dialogs, "MessageDialogBox", "", &info.MessagesText);
+    Button& ok = kit::button(message, "OK", "OK", {0.5f, 0}, {0, 44}, {200, 56}, kit::kGreen,
+                             [&info] { info.HideMessageBox(); });
+    info.MessagesButtonText = ok.object().getComponentInChildren<UiText>();
+    info.MessageDialogBox = message.parent();
+    if (auto* title = message.findChild("Title"))
+        title->getComponent<UiText>()->setText("ZEMBRO");
+
+    UiText* internetText = nullptr;
+    Object& internet = dialog(dialogs, "Internet_Dialog", "No connection", &internetText);
+    internetText->setText("Check your internet connection and try again.");
+    kit::button(internet, "OK", "OK", {0.5f, 0}, {0, 44}, {200, 56}, kit::kGreen,
+                [&info] { info.HideNoInternet(); });
+    info.Internet_Dialog = internet.parent();
+
+    UiText* exitText = nullptr;
+    Object& exitBox = dialog(dialogs, "Exit_Dialog", "Leave the game?", &exitText);
+    exitText->setText("Your coins and cues are saved.");
+    kit::button(exitBox, "Stay", "STAY", {0.5f, 0}, {-120, 44}, {200, 56}, Color::rgba8(58, 72, 104),
+                [&info] { info.HideExitMessage(); });
+    kit::button(exitBox, "Leave", "LEAVE", {0.5f, 0}, {120, 44}, {200, 56}, kit::kRed,
+                [&menu] { menu.LeaveGame(); });
+    info.Exit_Dialog = exitBox.parent();
+
+    Object& audio = dialog(dialogs, "AudioSet_Dialog", "Sound");
+    auto& audioSwitches = audio.addComponent<AudioOnOff>();
+    Toggle& music = ui::toggle(audio, "Music", "Music");
+    RectTransform::of(music.object()).place({0.5f, 0.5f}, {0, 30}, {260, 48});
+    Toggle& effects = ui::toggle(audio, "Sound", "Sound effects");
+    RectTransform::of(effects.object()).place({0.5f, 0.5f}, {0, -26}, {260, 48});
+    audioSwitches.musicToggle = &music;
+    audioSwitches.soundToggle = &effects;
+    kit::button(audio, "Close", "CLOSE", {0.5f, 0}, {0, 30}, {200, 56}, kit::kGreen,
+                [&info] { info.HideAudioSetting(); });
+    info.AudioSet_Dialog = audio.parent();
+
+    Image& wipe = ui::panel(master, "TransWipeInImage", Color::rgba8(8, 14, 26));
+    RectTransform::of(wipe.object()).stretch();
+    wipe.setType(ImageType::Filled);
+    wipe.setFillMethod(FillMethod::Vertical);
+    wipe.setFillOrigin(1);
+    wipe.setFillAmount(1);
+    wipe.setRaycastTarget(false);
+    menu.TransWipeInImage = &wipe;
+
+    kit::sceneLoader(kit::popupLayer(e));
+
+    MatchingValues matching;
+    matching.matchingwaittime = Settings::shared().getFloat("matching.wait_seconds", 5);
+    buildMatchingOverlay(e, matching, [] {
+        if (MainMenu::Instance)
+            MainMenu::Instance->EntryCancelled();
+    });
+}
+
+} // namespace zb::app

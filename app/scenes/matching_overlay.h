@@ -1,0 +1,23 @@
+#pragma once
+// The matching screen over a menu: the reel of avatars, both players' sides, the versus emblem, the
+// status plate, the stakes and the cancel control, with MatchingScreen, MatchMaking and AiProcess.
+#include <functional>
+
+namespace zb {
+class Engine;
+}
+class MatchingScreen;
+
+namespace zb::app {
+
+struct MatchingValues {
+    float matchingwaittime = 5; // seconds of "linking..."
+    float prematchSec = 1;      // time left when the opponent is drawn
+    float Speed = 14;           // reel speed, layout units per 1/60 s
+};
+
+// `onCancel` runs after the search is cancelled (the menu unlocks its tables).
+MatchingScreen& buildMatchingOverlay(Engine& engine, const MatchingValues& values,
+                                     std::function<void()> onCancel);
+
+} // namespace zb::app

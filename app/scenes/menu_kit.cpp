@@ -1,0 +1,195 @@
+#include "app/scenes/menu_kit.h"
+
+#include "app/art/art_paths.h"
+#include "app/art/ui_kit_art.h"
+#include "menus/scene_loader.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/render/resources.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/modal_window.h"
+#include "platform/ui/popup_manager.h"
+#include "platform/ui/popup_window.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_text.h"
+
+namespace zb::app::menu_kit {
+
+namespace {
+constexpr Vec2 kCentre{0.5f, 0.5f};
+} // namespace
+
+PictureHandle picture(const std::string& path) {
+    return Resources::load(path);
+}
+
+Object& screen(Engine& engine, const std::string& name, int sortingOrder, bool backdrop) {
+    Object& c = ui::canvas(engine, name, sortingOrder);
+    if (backdrop) {
+        Image& bg = ui::image(c, "Backdrop", picture(art::menuPicturePath("backdrop")));
+        bg.setPreserveAspect(false);
+        bg.setRaycastTarget(false);
+        RectTransform::of(bg.object()).stretch();
+    }
+    return c;
+}
+
+Image& card(Object& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color color) {
+    Image& edge = ui::panel(parent, name, kGold.withAlpha(0.35f), 22);
+    RectTransform::of(edge.object()).place(anchor, kCentre, position, size);
+    Image& body = ui::panel(edge.object(), "Body", color, 20);
+    RectTransform::of(body.object()).stretch(2, 2, 2, 2);
+    body.setRaycastTarget(false);
+    return edge;
+}
+
+Button& button(Object& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
+               Vec2 size, Color color, std::function<void()> onClick, float textSize) {
+    Button& b = ui::button(parent, name, label, color);
+    RectTransform::of(b.object()).place(anchor, kCentre, position, size);
+    if (auto* img = b.object().getComponent<Image>()) {
+        img->setCornerRadius(size.y / 2);
+        // A darker lower half and a sheen on top, so the pill reads as pressable.
+        Image& lower = ui::panel(b.object(), "Shade", Color(0, 0, 0, 0.16f), size.y * 0.2f);
+        RectTransform::of(lower.object())
+            .place({0.5f, 0}, {0.5f, 0}, {0, 3}, {size.x - size.y * 0.5f, size.y * 0.42f});
+        lower.setRaycastTarget(false);
+        lower.object().setSiblingIndex(0);
+        Image& sheen = ui::panel(b.object(), "Sheen", Color(1, 1, 1, 0.2f), size.y * 0.16f);
+        RectTransform::of(sheen.object())
+            .place({0.5f, 1}, {0.5f, 1}, {0, -4}, {size.x - size.y * 0.7f, size.y * 0.34f});
+        sheen.setRaycastTarget(false);
+        sheen.object().setSiblingIndex(1);
+    }
+    if (auto* t = b.object().getComponentInChildren<UiText>()) {
+        t->setFontSize(textSize);
+        TextStyle s = t->style();
+        s.shadow = true;
+        s.minSize = textSize * 0.5f;
+        t->setStyle(s);
+    }
+    if (onClick)
+        b.onClick().addListener(std::move(onClick));
+    return b;
+}
+
+UiText& label(Object& parent, const std::string& name, const std::string& value, float size, Vec2 anchor,
+              Vec2 position, Vec2 boxSize, Color color, bool bold) {
+    UiText& t = ui::text(parent, name, value, size, TextAlign::MiddleCenter, color);
+    RectTransform::of(t.object()).place(anchor, kCentre, position, boxSize);
+    t.setBold(bold);
+    t.setRaycastTarget(false);
+    return t;
+}
+
+InputField& field(Object& parent, const std::string& name, const std::string& caption,
+                  const std::string& placeholder, Vec2 position, int contentType) {
+    UiText& cap = ui::text(parent, name + "Caption", caption, 20, TextAlign::MiddleLeft, kDim);
+    RectTransform::of(cap.object()).place({0.5f, 0.5f}, position + Vec2{0, 40}, {400, 26});
+    InputField& f = ui::inputField(parent, name, placeholder, InputContentType(contentType));
+    RectTransform::of(f.object()).place({0.5f, 0.5f}, position, {400, 52});
+    return f;
+}
+
+UiText& balancePill(Object& parent, const std::string& name, const std::string& iconPath, Vec2 anchor,
+                    Vec2 position) {
+    Image& pill = ui::panel(parent, name, Color(0, 0, 0, 0.45f), 24);
+    RectTransform::of(pill.object()).place(anchor, kCentre, position, {200, 48});
+    pill.setRaycastTarget(false);
+    Image& icon = ui::image(pill.object(), "Icon", picture(iconPath));
+    RectTransform::of(icon.object()).place({0, 0.5f}, {0, 0.5f}, {-6, 0}, {56, 56});
+    icon.setRaycastTarget(false);
+    UiText& amount = ui::text(pill.object(), "Amount", "0", 26, TextAlign::MiddleRight, kText);
+    amount.setBold(true);
+    RectTransform::of(amount.object()).stretch(56, 0, 18, 0);
+    amount.setRaycastTarget(false);
+    return amount;
+}
+
+Image& avatarFrame(Object& parent, const std::string& name, Vec2 anchor, Vec2 position, float size) {
+    Image& ring = ui::panel(parent, name, kGold, size * 0.2f);
+    RectTransform::of(ring.object()).place(anchor, kCentre, position, {size, size});
+    Image& inner = ui::panel(ring.object(), "Inner", Color::rgba8(10, 16, 30), size * 0.2f - 3);
+    RectTransform::of(inner.object()).stretch(3, 3, 3, 3);
+    inner.setRaycastTarget(false);
+    Image& pic = ui::image(inner.object(), "Picture", {});
+    RectTransform::of(pic.object()).stretch(3, 3, 3, 3);
+    pic.setRaycastTarget(false);
+    return pic;
+}
+
+Object& waitingScreen(Object& parent, const std::string& name, const std::string& caption) {
+    Image& veil = ui::panel(parent, name, Color::rgba8(6, 10, 20, 215));
+    RectTransform::of(veil.object()).stretch();
+    Image& ring = ui::image(veil.object(), "Ring", picture(art::uiPiecePath("ring")));
+    RectTransform::of(ring.object()).place({0.5f, 0.5f}, {0, 30}, {110, 110});
+    ring.setType(ImageType::Filled);
+    ring.setFillAmount(0.7f);
+    ring.setColor(kGold);
+    ring.setRaycastTarget(false);
+    ring.object().addComponent<Spinner>();
+    UiText& t = label(veil.object(), "Caption", caption, 28, {0.5f, 0.5f}, {0, -60}, {700, 40}, kText, true);
+    (void)t;
+    veil.object().setActive(false);
+    return veil.object();
+}
+
+ModalWindow& messageWindow(Object& parent, const std::string& id, const std::string& title,
+                           const std::string& description, const std::string& ok, const std::string& cancel) {
+    ModalWindow& m = ui::modalWindow(parent, id);
+    m.setTitle(title);
+    m.setDescriptionText(description);
+    if (auto* okButton = m.confirmButton()) {
+        if (auto* t = okButton->object().getComponentInChildren<UiText>())
+            t->setText(ok);
+        if (cancel.empty())
+            RectTransform::of(okButton->object()).place({0.5f, 0}, {0.5f, 0}, {0, 22}, {220, 60});
+    }
+    if (auto* cancelButton = m.cancelButton()) {
+        if (cancel.empty())
+            cancelButton->object().setActive(false);
+        else if (auto* t = cancelButton->object().getComponentInChildren<UiText>())
+            t->setText(cancel);
+    }
+    return m;
+}
+
+Object& popupLayer(Engine& engine) {
+    Object& layer = ui::canvas(engine, "PopupCanvas", 50);
+    layer.addComponent<PopupManager>();
+    return layer;
+}
+
+SceneLoader& sceneLoader(Object& layer) {
+    PopupWindow& loading = ui::progressPopup(layer, "loading", "Loading...");
+    loading.object().setTemplate(true);
+    auto& loader = layer.engine().createObject("SceneLoader").addComponent<SceneLoader>();
+    loader.LoadGroupTemplate = &loading.object();
+    return loader;
+}
+
+void Spinner::update() {
+    Vec3 e = object().localEulerAngles();
+    object().setLocalEulerAngles({e.x, e.y, e.z + degreesPerSecond * engine().time().deltaTime});
+}
+
+void BackKey::update() {
+    auto* input = engine().system<InputSystem>();
+    if (!input || !input->backPressed())
+        return;
+    if (before && before())
+        return;
+    if (auto* popups = PopupManager::Instance)
+        if (auto* top = popups->top()) {
+            top->close();
+            return;
+        }
+    if (onBack)
+        onBack();
+}
+
+} // namespace zb::app::menu_kit

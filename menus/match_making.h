@@ -1,0 +1,73 @@
+#pragma once
+// The matching screen's search: a reel of avatars runs while the countdown lasts, then the drawn
+// opponent's picture and name stay, both stakes fly into the pot and the entry fee is charged; the
+// menu that started the search loads the two-player table when the back-end keeps the fee.
+//
+// The reel moves `Speed` layout units per 1/60 s, scaled by the frame time, so it runs at the same pace
+// at any frame rate.
+#include "platform/core/component.h"
+#include "platform/core/instance.h"
+#include "platform/render/picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zb {
+class Object;
+class Image;
+class UiText;
+} // namespace zb
+
+class MatchMaking : public zb::Component, public zb::LatestInstanceReplaces<MatchMaking> {
+public:
+    zb::Object* AvatarTemplate = nullptr; // one reel cell: an image with a layout rectangle
+    zb::Object* AvatarParent = nullptr;
+    std::vector<zb::PictureHandle> Avatars;
+    std::vector<zb::Object*> AvatarObjects;
+    zb::Object* LastAvatar = nullptr;
+    zb::Object* OppAvatar = nullptr;
+    float Speed = 12;
+    float Speed1 = 0;
+    float matchingwaittime = 5;
+    float wrapBelow = -200; // a cell below this height wraps to the top of the reel
+
+    zb::Object* MyNameFrame = nullptr;
+    zb::UiText* MyNameText = nullptr;
+    zb::Image* MyAvatarSprite = nullptr;
+    zb::Object* OppoNameFrame = nullptr;
+    zb::UiText* OppoNameText = nullptr;
+    zb::Object* VSObj = nullptr;
+    zb::Object* MatchStatus = nullptr;
+    zb::Object* BackButton = nullptr;
+    zb::Object* MyCoinsBox = nullptr;
+    zb::Image* MyCoinsImage = nullptr;
+    zb::UiText* MyCoinsText = nullptr;
+    zb::Object* OppCoinsBox = nullptr;
+    zb::Image* OppCoinsImage = nullptr;
+    zb::UiText* OppCoinsText = nullptr;
+    zb::Object* CoinsCenter = nullptr;
+    zb::UiText* CoinsCenterText = nullptr;
+
+    void MatchWithAI();
+    void SetUpMatchMaking();
+    void StopMatching();
+    void CoinsAmount_Unit();
+    zb::Routine CoinNanimate(std::int32_t count);
+    void StartGame();
+
+    // The opponent's picture cell once found.
+    bool found() const { return found_; }
+    bool feeSent() const { return feeSent_; }
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+    void update() override;
+
+private:
+    void moveReel(float frames);
+    void matchFound();
+    float cellPitch(const zb::Object& cell) const;
+    bool found_ = false;
+    bool feeSent_ = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// One row of the highscore leaderboard: place and name, score, and a badge for the first three places.
+#include "menus/object_pool.h"
+#include "platform/core/component.h"
+#include "platform/net/playfab_types.h"
+#include "platform/render/picture.h"
+
+#include <string>
+
+namespace zb {
+class Image;
+class UiText;
+} // namespace zb
+
+class UILeaderBoardEntry : public zb::Component {
+public:
+    zb::UiText* leaderboardNameText = nullptr;
+    zb::UiText* leaderboardScoreText = nullptr;
+    zb::Image* Badge = nullptr;
+    zb::PictureHandle FisrtBadge, SecondBadge, ThirdBadge;
+
+    void SetLeaderboardEntry(const zb::playfab::PlayerLeaderboardEntry& entry);
+
+    // "{0}. {1}": the place counted from 1, then the display name.
+    static std::string placeText(std::int32_t position, const std::string& displayName);
+    void onCloned(const zb::CloneMap& map) override;
+};
+
+// The pool of leaderboard rows.
+class PoolUILeaderboardEntry : public ObjectPool<UILeaderBoardEntry> {};

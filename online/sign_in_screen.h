@@ -1,0 +1,35 @@
+#pragma once
+// What the account scene's screens share: listening to FabManager's sign-in notifications while the
+// screen is enabled, reacting only to the attempt the screen itself started, and going on to the lobby
+// a second after a completed sign-in.
+#include "platform/core/component.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kLobbyScene = "2.Menu1";
+
+class SignInScreen : public zb::Component {
+public:
+    // Is an attempt of this screen waiting for its answer?
+    bool waiting() const { return attempting_; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+    // Call when the screen sends an attempt; its answer then reaches succeeded() or failed().
+    void beginAttempt() { attempting_ = true; }
+    virtual void succeeded() = 0;
+    virtual void failed(const std::string& message) = 0;
+    // Listens to account creation failures as well.
+    bool listensToCreation = false;
+
+    // Waits a second, then loads the lobby.
+    zb::Routine goToLobby();
+
+private:
+    std::vector<std::function<void()>> removers_;
+    bool attempting_ = false;
+};
