@@ -23,6 +23,8 @@ void InternetController::onDestroy() {
 }
 
 bool InternetController::quickTest() {
+    if (reachableForTests)
+        return *reachableForTests;
     bool loopbackBackend = zb::isLoopbackAddress(zb::playfab::PlayFabClient::shared().settings().baseAddress);
     return zb::networkReachable(loopbackBackend);
 }

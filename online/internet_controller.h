@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class InternetController : public zb::Component {
@@ -20,6 +21,8 @@ public:
 
     // The same as the quick test, without an instance.
     static bool quickTest();
+    // Tests stand in for a machine with or without a network.
+    static inline std::optional<bool> reachableForTests;
 
 protected:
     void awake() override;

@@ -90,8 +90,8 @@ void S3Manager::judge(const zb::WebResponse& response) {
         return ShowDialogBox();
     if (ServerMessage == "AutoMan") {
         zb::log::info("AutoMan");
+        ServerMessage = " "; // cleared first, so a refusal of the built-in document keeps its own message
         ParseResponse(kBuiltInDocument);
-        ServerMessage = " ";
         return;
     }
     ParseResponse(response.text);

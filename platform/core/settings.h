@@ -13,6 +13,8 @@ public:
     void loadFile(const std::string& path);
     void set(const std::string& key, const std::string& value);
     void setDefault(const std::string& key, const std::string& value);
+    // Forgets a value set in the file or by set() (tests).
+    void unset(const std::string& key) { values_.erase(key); }
     std::string get(const std::string& key, const std::string& fallback = "") const;
     int getInt(const std::string& key, int fallback) const;
     float getFloat(const std::string& key, float fallback) const;

@@ -43,7 +43,8 @@ bool isLoopbackAddress(const std::string& urlOrHost) {
     auto endsWith = [&](const std::string& tail) {
         return host.size() >= tail.size() && host.compare(host.size() - tail.size(), tail.size(), tail) == 0;
     };
-    return host.rfind("127.", 0) == 0 || host == "localhost" || endsWith(".localhost");
+    bool dotted = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+    return (dotted && host.rfind("127.", 0) == 0) || host == "localhost" || endsWith(".localhost");
 }
 
 } // namespace zb

@@ -33,12 +33,9 @@ std::optional<std::int64_t> parseHttpDate(const std::string& text) {
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char day[4] = {}, month[4] = {}, zone[4] = {};
     int dd = 0, yyyy = 0, hh = 0, mm = 0, ss = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%3s %2d %3s %4d %2d:%2d:%2d %3s%n", day, &dd, month, &yyyy, &hh, &mm, &ss,
-                    zone, &used) != 8 ||
+    if (std::sscanf(text.c_str(), "%3[A-Za-z], %2d %3[A-Za-z] %4d %2d:%2d:%2d %3s%n", day, &dd, month, &yyyy,
+                    &hh, &mm, &ss, zone, &used) != 8 ||
         std::size_t(used) != text.size() || std::strlen(day) != 3 || std::strcmp(zone, "GMT") != 0)
-        return std::nullopt;
-    // The day name is followed by its comma, which %3s took as part of it only if the name is short.
-    if (text.size() < 5 || text[3] != ',')
         return std::nullopt;
     int monthIndex = -1;
     for (int i = 0; i < 12; ++i)
