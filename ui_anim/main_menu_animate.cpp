@@ -8,21 +8,13 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_text.h"
+#include "ui_anim/menu_moves.h"
 
 #include <string>
 
 using zb::Object;
 
 namespace {
-
-void setActive(Object* o, bool on) {
-    if (o)
-        o->setActive(on);
-}
-
-// Wipe speeds: the fill falls by this much a second above and below 0.3.
-constexpr float kFastWipe = 5.0f / 5;
-constexpr float kSlowWipe = 1.0f / 5;
 
 // The matching screen's fade-in, a frame at a time.
 zb::Routine FadeInMatching(zb::CanvasGroup* group, const zb::Engine* engine) {
@@ -62,14 +54,14 @@ void MainMenuAnimate::playState(Object* target, std::string_view state) const {
 
 void MainMenuAnimate::showSub(Object* sub) {
     PingPongHeader();
-    setActive(BottomBanner, false);
+    menu_moves::SetShown(BottomBanner, false);
     playState(sub, "lift_solosub");
     playState(GameContent, "lift_maingame");
 }
 
 void MainMenuAnimate::hideSub(Object* sub) {
     PingPongHeader();
-    setActive(BottomBanner, true);
+    menu_moves::SetShown(BottomBanner, true);
     playState(sub, "lift_solosubBack");
     playState(GameContent, "lift_maingameBack");
 }
@@ -98,12 +90,12 @@ void MainMenuAnimate::PingPongHeader() {
 }
 
 void MainMenuAnimate::SlideUpCueStore() {
-    setActive(ShowCueStore, true);
+    menu_moves::SetShown(ShowCueStore, true);
     playState(ShowCueStore, "CueStoreShowUp_Animation");
 }
 
 void MainMenuAnimate::SlideUpZembroShop() {
-    setActive(ShowZembroShop, true);
+    menu_moves::SetShown(ShowZembroShop, true);
     if (ShowCoinStore)
         ShowCoinStore();
     playState(ShowZembroShop, "CueStoreShowUp_Animation");
@@ -119,42 +111,17 @@ void MainMenuAnimate::ImageClearOut(float waittime) {
     if (!ScreenWipeInImage)
         return;
     stopRoutine("ImageClearOut");
-    auto wipe = [](MainMenuAnimate* self, zb::Image* image, float limit) -> zb::Routine {
-        image->object().setActive(true);
-        self->wipe_time = 0;
-        co_await zb::seconds(1);
-        while (self->wipe_time < limit) {
-            float dt = self->engine().time().deltaTime;
-            if (image->fillAmount() != 0)
-                self->wipe_time += dt;
-            else
-                self->wipe_time = limit + 1; // cleared: done
-            float speed = image->fillAmount() >= 0.3f ? kFastWipe : kSlowWipe;
-            image->setFillAmount(image->fillAmount() - speed * dt);
-            co_await zb::nextFrame();
-        }
-        image->object().setActive(false);
-    };
-    startRoutine(wipe(this, ScreenWipeInImage, waittime), "ImageClearOut");
+    startRoutine(menu_moves::ClearOut(*this, ScreenWipeInImage, waittime, &wipe_time), "ImageClearOut");
 }
 
 void MainMenuAnimate::MoveIn(float time, float farX, Object* MoveObj) {
-    if (!MoveObj)
-        return;
-    zb::Vec3 p = MoveObj->localPosition();
-    engine().tweens().moveLocal(*MoveObj, {farX, p.y, p.z}, time);
+    menu_moves::MoveIn(time, farX, MoveObj);
 }
 
 void MainMenuAnimate::MatchPlayer(Object* myCoinBox, Object* oppCoinBox) {
-    MoveIn(1, -150, myCoinBox);
-    MoveIn(1, -150, MySide_Match);
-    MoveIn(1, 150, oppCoinBox);
-    MoveIn(1, 150, OppSide_Match);
-    if (MatchingScreenHooks* screen = matchingScreen()) {
-        VersusDisplay v = screen->Versus();
-        setActive(v.VSObj, false);
-        setActive(v.CoinsCenter, true);
-    }
+    MatchingScreenHooks* screen = matchingScreen();
+    VersusDisplay v = screen ? screen->Versus() : VersusDisplay{};
+    menu_moves::MatchPlayer(myCoinBox, MySide_Match, oppCoinBox, OppSide_Match, screen ? &v : nullptr);
 }
 
 // ---- matching hooks ----
@@ -188,28 +155,17 @@ void MainMenuAnimate::StopMatchMaking() {
     if (screen) {
         screen->CancelMatching();
         VersusDisplay v = screen->Versus();
-        setActive(v.VSObj, false);
-        setActive(v.OppoNameFrame, false);
-        setActive(v.MyNameFrame, false);
-        setActive(v.MatchStatus, false);
+        menu_moves::SetShown(v.VSObj, false);
+        menu_moves::SetShown(v.OppoNameFrame, false);
+        menu_moves::SetShown(v.MyNameFrame, false);
+        menu_moves::SetShown(v.MatchStatus, false);
     }
     GameManager::Instance().isMatching = false;
 }
 
 void MainMenuAnimate::ShowVersus() {
-    MatchingScreenHooks* screen = matchingScreen();
-    if (!screen)
-        return;
-    VersusDisplay v = screen->Versus();
-    setActive(v.VSObj, true);
-    setActive(v.MyNameFrame, true);
-    setActive(v.OppoNameFrame, true);
-    setActive(v.MatchStatus, true);
-    if (v.OppoNameText)
-        v.OppoNameText->setText("who?..");
-    if (v.MatchStatus)
-        if (auto* status = v.MatchStatus->getComponentInChildren<zb::UiText>(true))
-            status->setText("linking...");
+    if (MatchingScreenHooks* screen = matchingScreen())
+        menu_moves::ShowVersus(screen->Versus());
 }
 
 void MainMenuAnimate::MatchFound() {
