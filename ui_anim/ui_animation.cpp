@@ -284,33 +284,38 @@ UIAnimation& UIAnimation::MakeTransform(Object& target, Type type, Style style, 
     return a;
 }
 
+UIAnimation* UIAnimation::MakeSpatial(Object& target, Type type, Style style, const float* from, float to,
+                                      float duration, CoordinateSpace space) {
+    // An anchored position has no z, and a layout rectangle no anchored rotation.
+    bool rotation = type >= Type::RotationX && type <= Type::RotationZ;
+    if (space == CoordinateSpace::Anchored && (type == Type::PositionZ || rotation))
+        return nullptr;
+    return &MakeTransform(target, type, style, from, to, duration, space);
+}
+
 UIAnimation* UIAnimation::PositionX(Object& target, Style style, float to, float duration,
                                     CoordinateSpace space) {
-    return &MakeTransform(target, Type::PositionX, style, nullptr, to, duration, space);
+    return MakeSpatial(target, Type::PositionX, style, nullptr, to, duration, space);
 }
 UIAnimation* UIAnimation::PositionX(Object& target, Style style, float from, float to, float duration,
                                     CoordinateSpace space) {
-    return &MakeTransform(target, Type::PositionX, style, &from, to, duration, space);
+    return MakeSpatial(target, Type::PositionX, style, &from, to, duration, space);
 }
 UIAnimation* UIAnimation::PositionY(Object& target, Style style, float to, float duration,
                                     CoordinateSpace space) {
-    return &MakeTransform(target, Type::PositionY, style, nullptr, to, duration, space);
+    return MakeSpatial(target, Type::PositionY, style, nullptr, to, duration, space);
 }
 UIAnimation* UIAnimation::PositionY(Object& target, Style style, float from, float to, float duration,
                                     CoordinateSpace space) {
-    return &MakeTransform(target, Type::PositionY, style, &from, to, duration, space);
+    return MakeSpatial(target, Type::PositionY, style, &from, to, duration, space);
 }
 UIAnimation* UIAnimation::PositionZ(Object& target, Style style, float to, float duration,
                                     CoordinateSpace space) {
-    if (space == CoordinateSpace::Anchored)
-        return nullptr; // an anchored position has no z
-    return &MakeTransform(target, Type::PositionZ, style, nullptr, to, duration, space);
+    return MakeSpatial(target, Type::PositionZ, style, nullptr, to, duration, space);
 }
 UIAnimation* UIAnimation::PositionZ(Object& target, Style style, float from, float to, float duration,
                                     CoordinateSpace space) {
-    if (space == CoordinateSpace::Anchored)
-        return nullptr;
-    return &MakeTransform(target, Type::PositionZ, style, &from, to, duration, space);
+    return MakeSpatial(target, Type::PositionZ, style, &from, to, duration, space);
 }
 
 UIAnimation& UIAnimation::ScaleX(Object& target, Style style, float to, float duration) {
@@ -334,39 +339,27 @@ UIAnimation& UIAnimation::ScaleZ(Object& target, Style style, float from, float 
 
 UIAnimation* UIAnimation::RotateX(Object& target, Style style, float to, float duration,
                                   CoordinateSpace space) {
-    if (space == CoordinateSpace::Anchored)
-        return nullptr; // a layout rectangle has no anchored rotation
-    return &MakeTransform(target, Type::RotationX, style, nullptr, to, duration, space);
+    return MakeSpatial(target, Type::RotationX, style, nullptr, to, duration, space);
 }
 UIAnimation* UIAnimation::RotateX(Object& target, Style style, float from, float to, float duration,
                                   CoordinateSpace space) {
-    if (space == CoordinateSpace::Anchored)
-        return nullptr;
-    return &MakeTransform(target, Type::RotationX, style, &from, to, duration, space);
+    return MakeSpatial(target, Type::RotationX, style, &from, to, duration, space);
 }
 UIAnimation* UIAnimation::RotateY(Object& target, Style style, float to, float duration,
                                   CoordinateSpace space) {
-    if (space == CoordinateSpace::Anchored)
-        return nullptr;
-    return &MakeTransform(target, Type::RotationY, style, nullptr, to, duration, space);
+    return MakeSpatial(target, Type::RotationY, style, nullptr, to, duration, space);
 }
 UIAnimation* UIAnimation::RotateY(Object& target, Style style, float from, float to, float duration,
                                   CoordinateSpace space) {
-    if (space == CoordinateSpace::Anchored)
-        return nullptr;
-    return &MakeTransform(target, Type::RotationY, style, &from, to, duration, space);
+    return MakeSpatial(target, Type::RotationY, style, &from, to, duration, space);
 }
 UIAnimation* UIAnimation::RotateZ(Object& target, Style style, float to, float duration,
                                   CoordinateSpace space) {
-    if (space == CoordinateSpace::Anchored)
-        return nullptr;
-    return &MakeTransform(target, Type::RotationZ, style, nullptr, to, duration, space);
+    return MakeSpatial(target, Type::RotationZ, style, nullptr, to, duration, space);
 }
 UIAnimation* UIAnimation::RotateZ(Object& target, Style style, float from, float to, float duration,
                                   CoordinateSpace space) {
-    if (space == CoordinateSpace::Anchored)
-        return nullptr;
-    return &MakeTransform(target, Type::RotationZ, style, &from, to, duration, space);
+    return MakeSpatial(target, Type::RotationZ, style, &from, to, duration, space);
 }
 
 UIAnimation& UIAnimation::SizeWidth(zb::RectTransform& target, Style style, float to, float duration) {

@@ -235,6 +235,9 @@ private:
     void SwapFromTo();
     void Advance(float dt);
     // Makes a run-time transform tween; `from` is used unless null.
+    // The same for position and rotation: none where the space cannot hold the axis.
+    static UIAnimation* MakeSpatial(zb::Object& target, Type type, Style style, const float* from, float to,
+                                    float duration, CoordinateSpace space);
     static UIAnimation& MakeTransform(zb::Object& target, Type type, Style style, const float* from, float to,
                                       float duration, CoordinateSpace space);
 
