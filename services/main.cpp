@@ -2,17 +2,45 @@
 #include "services/endpoints/outside_services.h"
 #include "services/gateway/payment_gateway.h"
 #include "services/playfab/command_line.h"
+#include "services/playfab/password_reset.h"
 #include "services/playfab/playfab_service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <pthread.h>
 #include <thread>
+
+namespace {
+// --set-password NAME: reads the new password from the first line of standard input, stores it and ends.
+int setPassword(const zb::services::ServerSettings& settings, const std::string& name) {
+    std::string password, error;
+    std::getline(std::cin, password);
+    try {
+        zb::services::Database db(settings.databasePath, settings.durability);
+        if (zb::services::setPassword(db, settings.pbkdf2Iterations, name, password, error)) {
+            std::printf("password of %s changed; its sessions are signed out\n", name.c_str());
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    std::fprintf(stderr, "zembro-server: %s\n", error.c_str());
+    return 1;
+}
+} // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     std::vector<std::string> args(argv + 1, argv + argc);
+    std::string resetName;
+    if (auto it = std::find(args.begin(), args.end(), "--set-password");
+        it != args.end() && it + 1 != args.end()) {
+        resetName = *(it + 1);
+        args.erase(it, it + 2);
+    }
     auto outsideSettings = zb::services::takeOutsideOptions(args, error);
     auto settings = outsideSettings ? zb::services::parseCommandLine(args, error) : std::nullopt;
     if (!settings) {
@@ -21,6 +49,8 @@ int main(int argc, char** argv) {
         std::fputs((zb::services::usage() + zb::services::outsideUsage()).c_str(), stderr);
         return 2;
     }
+    if (!resetName.empty())
+        return setPassword(*settings, resetName);
 
     // Signals are taken by one waiting thread, so every worker thread is started with them blocked.
     sigset_t stopSignals;

@@ -4,6 +4,7 @@
 #include "services/playfab/crypto.h"
 #include "services/playfab/json_request.h"
 #include "services/playfab/session_store.h"
+#include "services/playfab/text_units.h"
 #include "services/playfab/time_text.h"
 
 #include <cctype>
@@ -13,14 +14,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kMaxIdentifierBytes = 256;
-
-std::size_t characters(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
 
 bool hasSpaceOrControl(const std::string& text) {
     for (unsigned char c : text)
@@ -39,21 +32,21 @@ bool looksLikeEmail(const std::string& text) {
 }
 
 std::string usernameProblem(const std::string& username) {
-    auto n = characters(username);
+    auto n = characterCount(username);
     if (n < 3 || n > 20 || hasSpaceOrControl(username))
         return "Username must be between 3 and 20 characters.";
     return {};
 }
 
 std::string passwordProblem(const std::string& password) {
-    auto n = characters(password);
+    auto n = characterCount(password);
     if (n < 6 || n > 100)
         return "Password must be between 6 and 100 characters.";
     return {};
 }
 
 std::string displayNameProblem(const std::string& name) {
-    auto n = characters(name);
+    auto n = characterCount(name);
     if (n < 3 || n > 25)
         return "Display name must be between 3 and 25 characters.";
     return {};
@@ -119,8 +112,17 @@ CallResult deviceLogin(CallContext& c, const char* kind, const char* member, con
     return out;
 }
 
+// Each password hash costs a quarter of a second of a core, so an address gets only a few a second.
+std::optional<ApiError> throttlePasswordCheck(CallContext& c) {
+    if (auto wait = c.limiter.take("hash:" + addressKey(c.remoteAddress),
+                                   c.settings.rateLimits.passwordChecksPerAddress, c.now))
+        return errors::rateLimited(*wait);
+    return std::nullopt;
+}
+
 // Password sign-in by user name or e-mail: the hash is checked outside the database lock, and an unknown
-// account costs the same work and gets the same answer as a wrong password.
+// account costs the same work and gets the same answer as a wrong password. Failed attempts are counted
+// per account and per address; past either limit the call is refused before any hashing.
 CallResult passwordLogin(CallContext& c, const char* member, bool byEmail) {
     RequestReader in(c.body);
     std::string name = in.requiredString(member);
@@ -128,8 +130,25 @@ CallResult passwordLogin(CallContext& c, const char* member, bool byEmail) {
     if (!in.ok())
         return in.error();
     auto refused = byEmail ? errors::invalidEmailOrPassword() : errors::invalidUsernameOrPassword();
-    if (characters(password) > 100)
+    if (characterCount(password) > 100)
         return refused;
+
+    const auto& rates = c.settings.rateLimits;
+    const std::string accountKey =
+        std::string(byEmail ? "failed-email:" : "failed-user:") + accounts::foldCase(name);
+    const std::string addressFailures = "failed-address:" + addressKey(c.remoteAddress);
+    for (const auto* key : {&accountKey, &addressFailures})
+        if (auto wait = c.limiter.check(
+                *key, key == &accountKey ? rates.failedLoginsPerAccount : rates.failedLoginsPerAddress,
+                c.now))
+            return errors::rateLimited(*wait);
+    if (auto throttled = throttlePasswordCheck(c))
+        return *throttled;
+    auto fail = [&] {
+        c.limiter.take(accountKey, rates.failedLoginsPerAccount, c.now);
+        c.limiter.take(addressFailures, rates.failedLoginsPerAddress, c.now);
+        return refused;
+    };
 
     std::optional<Account> account;
     {
@@ -139,15 +158,21 @@ CallResult passwordLogin(CallContext& c, const char* member, bool byEmail) {
     }
     if (!account || account->passwordHash.empty()) {
         crypto::burnPasswordCheck(password, c.settings.pbkdf2Iterations);
-        return refused;
+        return fail();
     }
     if (!crypto::verifyPassword(password, account->passwordHash))
-        return refused;
+        return fail();
+    // A hash made with fewer iterations than the server now uses is made again while the password is at hand.
+    std::string stronger;
+    if (crypto::hashIterations(account->passwordHash) < c.settings.pbkdf2Iterations)
+        stronger = crypto::hashPassword(password, c.settings.pbkdf2Iterations);
 
     auto db = c.db.write();
     account = accounts::byId(db, account->playFabId);
     if (!account)
         return refused;
+    if (!stronger.empty())
+        accounts::replacePasswordHash(db, account->playFabId, stronger);
     json out = loginResult(c, db, *account, false);
     db.commit();
     return out;
@@ -204,6 +229,8 @@ CallResult registerPlayFabUser(CallContext& c) {
         return single;
     if (!in.ok())
         return in.error();
+    if (auto throttled = throttlePasswordCheck(c))
+        return *throttled;
 
     Account account;
     account.username = accounts::foldCase(username);
@@ -320,6 +347,13 @@ CallResult updateUserTitleDisplayName(CallContext& c) {
     accounts::setDisplayName(db, c.caller, name);
     db.commit();
     return json{{"DisplayName", name}};
+}
+
+CallResult signOut(CallContext& c) {
+    auto db = c.db.write();
+    sessions::revoke(db, std::string(c.ticket));
+    db.commit();
+    return json::object();
 }
 
 } // namespace zb::services::calls

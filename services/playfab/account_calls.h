@@ -13,5 +13,7 @@ CallResult registerPlayFabUser(CallContext& c);
 CallResult sendAccountRecoveryEmail(CallContext& c);
 CallResult getAccountInfo(CallContext& c);
 CallResult updateUserTitleDisplayName(CallContext& c);
+// Revokes the caller's ticket: later calls with it are refused as with an expired one.
+CallResult signOut(CallContext& c);
 
 } // namespace zb::services::calls

@@ -86,6 +86,19 @@ void recordLogin(Database::Access& db, const std::string& playFabId, std::int64_
     st.run();
 }
 
+void replacePasswordHash(Database::Access& db, const std::string& playFabId, const std::string& hash) {
+    auto st = db.prepare("UPDATE accounts SET password_hash = ?2 WHERE playfab_id = ?1");
+    st.bind(1, playFabId).bind(2, hash);
+    st.run();
+}
+
+void changePassword(Database::Access& db, const std::string& playFabId, const std::string& hash) {
+    replacePasswordHash(db, playFabId, hash);
+    auto st = db.prepare("DELETE FROM sessions WHERE playfab_id = ?1");
+    st.bind(1, playFabId);
+    st.run();
+}
+
 void setDisplayName(Database::Access& db, const std::string& playFabId, const std::string& displayName) {
     auto st = db.prepare("UPDATE accounts SET display_name = ?2, display_key = ?3 WHERE playfab_id = ?1");
     st.bind(1, playFabId).bind(2, displayName).bind(3, foldCase(displayName));

@@ -38,6 +38,10 @@ std::optional<Account> byDisplayName(Database::Access& db, const std::string& di
 // Creates an account with new random ids; `account.playFabId` and `titlePlayerId` are filled in.
 void create(Database::Access& db, Account& account);
 void recordLogin(Database::Access& db, const std::string& playFabId, std::int64_t now);
+// Stores a new hash of the same password (a stronger one); sessions stay valid.
+void replacePasswordHash(Database::Access& db, const std::string& playFabId, const std::string& hash);
+// Stores the hash of a new password and revokes every session ticket of the account.
+void changePassword(Database::Access& db, const std::string& playFabId, const std::string& hash);
 void setDisplayName(Database::Access& db, const std::string& playFabId, const std::string& displayName);
 
 // The account an identifier of `kind` is linked to.

@@ -76,6 +76,9 @@ ApiError tooManyKeys(std::string message) {
 ApiError statisticVersionInvalid() {
     return make(400, "StatisticVersionInvalid", 1198, "The statistic version is not valid");
 }
+ApiError statisticCountLimitExceeded(std::string message) {
+    return make(400, "StatisticCountLimitExceeded", 1203, std::move(message));
+}
 ApiError duplicateStatisticName(const std::string& name) {
     return make(400, "DuplicateStatisticName", 1253, "The statistic " + name + " appears more than once");
 }
@@ -85,6 +88,12 @@ ApiError statisticValueAggregationOverflow(const std::string& name) {
 }
 ApiError framing(int httpCode, std::string message) {
     return make(httpCode, "InvalidParams", 1000, std::move(message));
+}
+ApiError rateLimited(int retryAfterSeconds) {
+    ApiError e = make(429, "APIClientRequestRateLimitExceeded", 1199,
+                      "The client has exceeded the maximum API request rate and is being throttled");
+    e.retryAfterSeconds = retryAfterSeconds;
+    return e;
 }
 ApiError unknownCall() {
     return make(404, "InvalidParams", 1000, "Unknown API call");
@@ -143,6 +152,8 @@ std::string errorEnvelope(const ApiError& error) {
                           {"errorMessage", error.errorMessage}};
     if (!error.errorDetails.empty())
         out["errorDetails"] = error.errorDetails;
+    if (error.retryAfterSeconds)
+        out["retryAfterSeconds"] = *error.retryAfterSeconds;
     // Replace, not throw, on bad UTF-8: messages can quote what a client sent.
     return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

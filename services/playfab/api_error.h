@@ -3,6 +3,7 @@
 // answer travel in.
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct ApiError {
     int errorCode = 0;
     std::string errorMessage;
     std::map<std::string, std::vector<std::string>> errorDetails;
+    std::optional<int> retryAfterSeconds; // throttled: also sent as Retry-After
 
     ApiError& detail(const std::string& member, std::string message);
 };
@@ -38,11 +40,13 @@ ApiError keyLengthExceeded(std::string message);
 ApiError dataLengthExceeded(std::string message);
 ApiError tooManyKeys(std::string message);
 ApiError statisticVersionInvalid();
+ApiError statisticCountLimitExceeded(std::string message);
 ApiError duplicateStatisticName(const std::string& name);
 ApiError statisticValueAggregationOverflow(const std::string& name);
 // Framing refusals made before the body is read; the HTTP code tells them apart.
 ApiError framing(int httpCode, std::string message);
 ApiError unknownCall();
+ApiError rateLimited(int retryAfterSeconds);
 } // namespace errors
 
 // "OK", "BadRequest", "Unauthorized", ... as the service spells them.

@@ -42,6 +42,11 @@ constexpr std::array kCalls = {
     CallEntry{"ExecuteCloudScript", false, calls::executeCloudScript},
 };
 
+// Calls PlayFab's Client API does not have, served under /Local/ in the same envelope.
+constexpr std::array kLocalCalls = {
+    CallEntry{"SignOut", false, calls::signOut},
+};
+
 bool isJsonContentType(std::string_view type) {
     constexpr std::string_view json = "application/json";
     if (type.size() < json.size())
@@ -63,6 +68,8 @@ CallReply CallRouter::handle(const IncomingCall& call) {
         if (const auto* error = std::get_if<ApiError>(&result)) {
             reply.code = error->httpCode;
             reply.body = errorEnvelope(*error);
+            if (error->retryAfterSeconds)
+                reply.headers.emplace_back("Retry-After", std::to_string(*error->retryAfterSeconds));
         } else {
             reply.code = 200;
             reply.body = successEnvelope(std::get<nlohmann::json>(result));
@@ -71,26 +78,40 @@ CallReply CallRouter::handle(const IncomingCall& call) {
         return reply;
     };
 
-    auto entry =
-        std::find_if(kCalls.begin(), kCalls.end(), [&](const CallEntry& e) { return e.name == call.call; });
-    if (entry == kCalls.end())
+    auto find = [&](const auto& table) -> const CallEntry* {
+        auto it =
+            std::find_if(table.begin(), table.end(), [&](const CallEntry& e) { return e.name == call.call; });
+        return it == table.end() ? nullptr : &*it;
+    };
+    const CallEntry* entry = call.local ? find(kLocalCalls) : find(kCalls);
+    if (!entry)
         return finish(errors::unknownCall());
     if (!isJsonContentType(call.contentType))
         return finish(errors::invalidContentType());
 
     try {
         std::int64_t now = now_();
+        const auto& rates = settings_.rateLimits;
+        const std::string address = "address:" + addressKey(call.remoteAddress);
         if (!entry->anonymous) {
-            if (!call.authorization || call.authorization->empty())
-                return finish(errors::notAuthenticated());
             std::optional<std::string> caller;
-            {
+            if (call.authorization && !call.authorization->empty()) {
                 auto db = db_.read();
                 caller = sessions::resolve(db, std::string(*call.authorization), now);
             }
-            if (!caller)
-                return finish(errors::invalidSessionTicket());
+            if (!caller) {
+                // Guessing tickets is throttled like calls without one.
+                if (auto wait = limiter_.take(address, rates.anonymousCallsPerAddress, now))
+                    return finish(errors::rateLimited(*wait));
+                return finish(call.authorization && !call.authorization->empty()
+                                  ? errors::invalidSessionTicket()
+                                  : errors::notAuthenticated());
+            }
             reply.caller = *caller;
+            if (auto wait = limiter_.take("player:" + *caller, rates.callsPerPlayer, now))
+                return finish(errors::rateLimited(*wait));
+        } else if (auto wait = limiter_.take(address, rates.anonymousCallsPerAddress, now)) {
+            return finish(errors::rateLimited(*wait));
         }
 
         auto parsed = parseRequestBody(call.body);
@@ -107,7 +128,14 @@ CallReply CallRouter::handle(const IncomingCall& call) {
                 return finish(errors::invalidTitleId());
         }
 
-        CallContext context{db_, settings_, now, reply.caller, body};
+        CallContext context{db_,
+                            settings_,
+                            now,
+                            reply.caller,
+                            body,
+                            limiter_,
+                            call.remoteAddress,
+                            entry->anonymous ? std::string_view() : *call.authorization};
         return finish(entry->handler(context));
     } catch (const std::exception& e) {
         // The detail stays in the server's log; the client learns only that it failed.

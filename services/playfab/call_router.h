@@ -21,6 +21,7 @@ struct IncomingCall {
     std::string_view body;
     bool reportErrorAsSuccess = false;
     std::string_view remoteAddress; // the client's IP address
+    bool local = false;             // under /Local/: this server's own calls, not PlayFab's
 };
 
 struct CallReply {
@@ -43,6 +44,7 @@ private:
     Database& db_;
     const ServerSettings& settings_;
     NowMillis now_;
+    RateLimiter limiter_;
 };
 
 } // namespace zb::services

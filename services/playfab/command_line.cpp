@@ -62,7 +62,9 @@ std::string usage() {
            "  --port N                  port on 127.0.0.1 (0, the default: any free port)\n"
            "  --db PATH                 the SQLite file (created if missing)\n"
            "  --title-id ID             the title this server answers for\n"
-           "  --pbkdf2-iterations N     password hash iterations (default 600000)\n"
+           "  --pbkdf2-iterations N     password hash iterations (default 600000, at least 100000)\n"
+           "  --player-rate N           calls a second per player, bursts of 2N (default 100; 0: no limit)\n"
+           "  --address-rate N          calls a second without a valid ticket per address (default 50)\n"
            "  --ticket-lifetime S       session ticket lifetime in seconds (default 86400)\n"
            "  --title-data FILE         JSON object of title data (key -> text)\n"
            "  --statistic NAME=METHOD   aggregation of a statistic: Last (default), Max, Min or Sum\n"
@@ -71,6 +73,8 @@ std::string usage() {
            "  --idle-timeout S          seconds an idle connection is kept (default 2)\n"
            "  --sync normal|full        SQLite synchronous mode in WAL (default normal)\n"
            "  --log-requests            one line per call on stderr\n"
+           "  --set-password NAME       give the account with this user name or e-mail the password read\n"
+           "                            from standard input, sign out its sessions, and end\n"
            "Prints \"listening <port>\" on stdout once it accepts connections.\n";
 }
 
@@ -96,9 +100,19 @@ std::optional<ServerSettings> parseCommandLine(const std::vector<std::string>& a
             s.databasePath = value;
         else if (flag == "--title-id")
             s.titleId = value;
-        else if (flag == "--pbkdf2-iterations")
+        else if (flag == "--pbkdf2-iterations") {
             ok = toInt(value, 1, 100000000, n) && (s.pbkdf2Iterations = int(n), true);
-        else if (flag == "--ticket-lifetime")
+            if (ok && n < kMinPbkdf2Iterations) {
+                error = "--pbkdf2-iterations must be at least " + std::to_string(kMinPbkdf2Iterations) +
+                        " (the default is 600000): fewer make stored passwords cheap to guess";
+                return std::nullopt;
+            }
+        } else if (flag == "--player-rate" || flag == "--address-rate") {
+            ok = toInt(value, 0, 1000000, n);
+            auto& rule =
+                flag == "--player-rate" ? s.rateLimits.callsPerPlayer : s.rateLimits.anonymousCallsPerAddress;
+            rule = {double(n), double(2 * n)};
+        } else if (flag == "--ticket-lifetime")
             ok = toInt(value, 1, 365LL * 24 * 3600, n) && (s.ticketLifetimeSeconds = n, true);
         else if (flag == "--title-data")
             titleDataPath = value;

@@ -1,5 +1,6 @@
 #include "services/playfab/crypto.h"
 
+#include <algorithm>
 #include <charconv>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -89,6 +90,17 @@ bool verifyPassword(std::string_view password, std::string_view stored) {
         return false;
     auto actual = pbkdf2(password, salt, iterations);
     return CRYPTO_memcmp(actual.data(), expected.data(), kHashBytes) == 0;
+}
+
+int hashIterations(std::string_view stored) {
+    constexpr std::string_view prefix = "pbkdf2_sha256$";
+    if (stored.substr(0, prefix.size()) != prefix)
+        return 0;
+    stored.remove_prefix(prefix.size());
+    int iterations = 0;
+    auto end = stored.find('$');
+    auto [p, ec] = std::from_chars(stored.data(), stored.data() + std::min(end, stored.size()), iterations);
+    return ec == std::errc() ? iterations : 0;
 }
 
 void burnPasswordCheck(std::string_view password, int iterations) {

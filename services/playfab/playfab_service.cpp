@@ -42,6 +42,10 @@ void writeRefusal(int status, const std::string& message, http::Response& res) {
 
 std::unique_ptr<PlayFabService> PlayFabService::open(ServerSettings settings, std::string& error,
                                                      NowMillis now) {
+    if (settings.pbkdf2Iterations < kMinPbkdf2Iterations) {
+        error = "the password hash needs at least " + std::to_string(kMinPbkdf2Iterations) + " iterations";
+        return nullptr;
+    }
     try {
         return std::unique_ptr<PlayFabService>(new PlayFabService(std::move(settings), std::move(now)));
     } catch (const std::exception& e) {
@@ -57,11 +61,14 @@ PlayFabService::PlayFabService(ServerSettings settings, NowMillis now)
           std::make_unique<CallRouter>(*db_, settings_, now ? std::move(now) : NowMillis(unixMillisNow))) {
     routes_.addPrefix("POST", "/Client/",
                       [this](const http::Request& req, http::Response& res) { serveCall(req, res); });
+    routes_.addPrefix("POST", "/Local/",
+                      [this](const http::Request& req, http::Response& res) { serveCall(req, res); });
 }
 
 void PlayFabService::serveCall(const http::Request& req, http::Response& res) {
     auto started = std::chrono::steady_clock::now();
-    std::string callName = req.path.substr(std::string_view("/Client/").size());
+    const bool local = req.path.compare(0, 7, "/Local/") == 0;
+    std::string callName = req.path.substr(local ? 7 : 8);
     if (!isCallName(callName)) {
         writeRefusal(404, "Unknown API call", res);
         return;
@@ -76,6 +83,7 @@ void PlayFabService::serveCall(const http::Request& req, http::Response& res) {
     call.body = req.body;
     call.reportErrorAsSuccess = lower(req.header("X-ReportErrorAsSuccess")) == "true";
     call.remoteAddress = req.remoteAddress;
+    call.local = local;
     CallReply reply = router_->handle(call);
     res.status = reply.httpStatus;
     res.contentType = kJson;

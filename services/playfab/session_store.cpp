@@ -21,6 +21,12 @@ std::optional<std::string> resolve(Database::Access& db, const std::string& tick
     return st.text(0);
 }
 
+void revoke(Database::Access& db, const std::string& ticket) {
+    auto st = db.prepare("DELETE FROM sessions WHERE ticket_hash = ?1");
+    st.bind(1, crypto::sha256Hex(ticket));
+    st.run();
+}
+
 void purgeExpired(Database::Access& db, std::int64_t now) {
     auto st = db.prepare("DELETE FROM sessions WHERE expires <= ?1");
     st.bind(1, now);

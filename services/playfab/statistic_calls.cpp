@@ -3,6 +3,7 @@
 #include "services/playfab/account_store.h"
 #include "services/playfab/json_request.h"
 #include "services/playfab/statistic_store.h"
+#include "services/playfab/text_units.h"
 
 #include <algorithm>
 #include <limits>
@@ -101,6 +102,10 @@ CallResult updatePlayerStatistics(CallContext& c) {
         std::string name;
         std::int32_t value;
     };
+    const auto& limits = c.settings.statistics;
+    if (list->size() > limits.maxPerCall)
+        return errors::statisticCountLimitExceeded("At most " + std::to_string(limits.maxPerCall) +
+                                                   " statistics can be updated in one call");
     std::vector<Update> updates;
     std::set<std::string> seen;
     for (const auto& item : *list) {
@@ -115,7 +120,7 @@ CallResult updatePlayerStatistics(CallContext& c) {
         auto version = one.uint32("Version");
         if (!hasValue)
             one.fail("Value", "The Value field is required.");
-        if (one.ok() && (name.empty() || name.size() > kMaxStatisticName))
+        if (one.ok() && (name.empty() || characterCount(name) > kMaxStatisticName))
             one.fail("StatisticName", "StatisticName must be between 1 and 100 characters.");
         if (!one.ok())
             return one.error();
@@ -139,6 +144,9 @@ CallResult updatePlayerStatistics(CallContext& c) {
     }
     for (const auto& u : stored)
         statistics::store(db, c.caller, u.name, u.value);
+    if (statistics::countForPlayer(db, c.caller) > std::int64_t(limits.maxPerPlayer))
+        return errors::statisticCountLimitExceeded("A player can have at most " +
+                                                   std::to_string(limits.maxPerPlayer) + " statistics");
     db.commit();
     return json::object();
 }

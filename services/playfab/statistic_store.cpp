@@ -43,6 +43,12 @@ std::int64_t count(Database::Access& db, const std::string& name) {
     return st.step() ? st.integer(0) : 0;
 }
 
+std::int64_t countForPlayer(Database::Access& db, const std::string& playFabId) {
+    auto st = db.prepare("SELECT COUNT(*) FROM statistics WHERE playfab_id = ?1");
+    st.bind(1, playFabId);
+    return st.step() ? st.integer(0) : 0;
+}
+
 std::optional<std::int64_t> position(Database::Access& db, const std::string& playFabId,
                                      const std::string& name) {
     if (!statistics::value(db, playFabId, name))

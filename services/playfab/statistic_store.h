@@ -31,6 +31,7 @@ std::optional<std::int32_t> value(Database::Access& db, const std::string& playF
 void store(Database::Access& db, const std::string& playFabId, const std::string& name, std::int32_t value);
 
 std::int64_t count(Database::Access& db, const std::string& name);
+std::int64_t countForPlayer(Database::Access& db, const std::string& playFabId);
 // 0-based rank of the account on the statistic's board, if it has a value.
 std::optional<std::int64_t> position(Database::Access& db, const std::string& playFabId,
                                      const std::string& name);

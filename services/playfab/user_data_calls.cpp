@@ -2,6 +2,7 @@
 
 #include "services/playfab/account_store.h"
 #include "services/playfab/json_request.h"
+#include "services/playfab/text_units.h"
 #include "services/playfab/time_text.h"
 #include "services/playfab/user_data_store.h"
 
@@ -23,7 +24,7 @@ std::string trimmed(const std::string& text) {
 std::optional<ApiError> keyProblem(const std::string& key, const UserDataLimits& limits) {
     if (key.empty() || key[0] == '!')
         return errors::invalidParams("User data keys must not be empty or start with '!'");
-    if (key.size() > limits.maxKeyLength)
+    if (characterCount(key) > limits.maxKeyLength)
         return errors::keyLengthExceeded("User data keys are limited to " +
                                          std::to_string(limits.maxKeyLength) + " characters");
     return std::nullopt;
@@ -35,6 +36,9 @@ CallResult getUserData(CallContext& c) {
     std::string target = in.string("PlayFabId").value_or("");
     auto keys = in.stringList("Keys");
     auto ifChangedFrom = in.uint32("IfChangedFromDataVersion");
+    if (keys && keys->size() > c.settings.userData.maxKeysPerRead)
+        in.fail("Keys", "At most " + std::to_string(c.settings.userData.maxKeysPerRead) +
+                            " keys can be read in one call.");
     if (!in.ok())
         return in.error();
     if (target.empty())
@@ -99,6 +103,14 @@ CallResult updateUserData(CallContext& c) {
     }
     for (const auto& key : removed)
         userdata::remove(db, c.caller, key);
+    // The player's totals are checked on the result; a refusal rolls the whole write back.
+    auto totals = userdata::totals(db, c.caller);
+    if (totals.keys > limits.maxKeysPerPlayer)
+        return errors::tooManyKeys("A player can keep at most " + std::to_string(limits.maxKeysPerPlayer) +
+                                   " keys");
+    if (totals.bytes > limits.maxBytesPerPlayer)
+        return errors::dataLengthExceeded("A player's data is limited to " +
+                                          std::to_string(limits.maxBytesPerPlayer) + " bytes");
     std::int64_t version = userdata::bumpVersion(db, c.caller);
     db.commit();
     return json{{"DataVersion", version}};

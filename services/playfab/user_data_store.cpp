@@ -1,5 +1,7 @@
 #include "services/playfab/user_data_store.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zb::services::userdata {
 namespace {
 UserDataRecord record(const Statement& st) {
@@ -20,13 +22,25 @@ std::vector<UserDataRecord> read(Database::Access& db, const std::string& playFa
             out.push_back(record(st));
         return out;
     }
-    for (const auto& key : *keys) {
-        auto st = db.prepare(std::string("SELECT key, value, permission, last_updated FROM user_data "
-                                         "WHERE playfab_id = ?1 AND key = ?2") +
-                             filter);
-        st.bind(1, playFabId).bind(2, key);
-        if (st.step())
-            out.push_back(record(st));
+    // One query for every named key, however many there are.
+    nlohmann::json names = *keys;
+    auto st = db.prepare(std::string("SELECT key, value, permission, last_updated FROM user_data "
+                                     "WHERE playfab_id = ?1 AND key IN (SELECT value FROM json_each(?2))") +
+                         filter + " ORDER BY key");
+    st.bind(1, playFabId).bind(2, names.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    while (st.step())
+        out.push_back(record(st));
+    return out;
+}
+
+UserDataTotals totals(Database::Access& db, const std::string& playFabId) {
+    auto st = db.prepare("SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + "
+                         "length(CAST(value AS BLOB))), 0) FROM user_data WHERE playfab_id = ?1");
+    st.bind(1, playFabId);
+    UserDataTotals out;
+    if (st.step()) {
+        out.keys = std::size_t(st.integer(0));
+        out.bytes = std::size_t(st.integer(1));
     }
     return out;
 }

@@ -25,6 +25,12 @@ std::vector<UserDataRecord> read(Database::Access& db, const std::string& playFa
 void put(Database::Access& db, const std::string& playFabId, const std::string& key, const std::string& value,
          const std::string& permission, std::int64_t now);
 void remove(Database::Access& db, const std::string& playFabId, const std::string& key);
+struct UserDataTotals {
+    std::size_t keys = 0;
+    std::size_t bytes = 0; // of keys and values
+};
+UserDataTotals totals(Database::Access& db, const std::string& playFabId);
+
 // Adds one to the account's DataVersion and returns the new value.
 std::int64_t bumpVersion(Database::Access& db, const std::string& playFabId);
 

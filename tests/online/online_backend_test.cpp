@@ -20,7 +20,7 @@ protected:
         ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         Settings::shared().set("playfab.title_id", kTitleId);
         Settings::shared().set("playfab.server_program", ZEMBRO_SERVER_PATH);
-        Settings::shared().set("playfab.pbkdf2_iterations", "1000");
+        Settings::shared().set("playfab.pbkdf2_iterations", "100000");
         playfab::PlayFabClient::setShared(nullptr); // the process-wide client, as the game uses it
     }
     void TearDown() override {

@@ -21,7 +21,7 @@ Backend::Backend(std::vector<std::string> extraArguments) {
     options.executable = ZEMBRO_SERVER_PATH;
     options.databasePath = dir_ + "/backend.db";
     options.titleId = kTitleId;
-    options.pbkdf2Iterations = 1000; // the production count costs a quarter second per password
+    options.pbkdf2Iterations = 100000; // the production count costs a quarter second per password
     options.extraArguments = std::move(extraArguments);
     std::string error;
     if (!server_.start(options, error))

@@ -209,7 +209,7 @@ TEST(PasswordLogin, UnknownAccountAndWrongPasswordGetTheSameAnswer) {
 
 TEST(PasswordLogin, TheFileHoldsSaltedHashesAndNoTickets) {
     services::ServerSettings settings;
-    settings.pbkdf2Iterations = 1234;
+    settings.pbkdf2Iterations = 123456;
     TestServer server(settings);
     std::string password = "correct horse battery";
     std::string ticket;
@@ -231,8 +231,8 @@ TEST(PasswordLogin, TheFileHoldsSaltedHashesAndNoTickets) {
     sqlite3_close(db);
     ASSERT_EQ(hashes.size(), 2u);
     for (const auto& h : hashes) {
-        EXPECT_EQ(h.rfind("pbkdf2_sha256$1234$", 0), 0u) << h;
-        EXPECT_EQ(h.size(), std::string("pbkdf2_sha256$1234$").size() + 32 + 1 + 64)
+        EXPECT_EQ(h.rfind("pbkdf2_sha256$123456$", 0), 0u) << h;
+        EXPECT_EQ(h.size(), std::string("pbkdf2_sha256$123456$").size() + 32 + 1 + 64)
             << h; // 16-byte salt, 32-byte hash
     }
     EXPECT_NE(hashes[0], hashes[1]); // same password, different salts

@@ -204,7 +204,7 @@ TEST(BadInput, LimitsAreNotOffByOne) {
     // 64 levels and a body just under the cap are served.
     auto deep = parseRawReply(server.raw(jsonPost("UpdateUserData", nested(64), player.ticket)));
     EXPECT_EQ(deep.status, 200) << deep.raw;
-    std::string value(100000, 'x');
+    std::string value(300000, 'x');
     auto full = server.post("UpdateUserData", {{"Data", {{"Big", value}}}}, player.ticket);
     EXPECT_EQ(full.status, 200) << full.raw.substr(0, 200);
     auto stat = server.post(

@@ -9,15 +9,15 @@ namespace {
 
 TEST(CommandLine, ReadsTheSettings) {
     std::string error;
-    auto s =
-        parseCommandLine({"--port", "0", "--db", "/tmp/x.db", "--title-id", "ABC", "--pbkdf2-iterations",
-                          "50", "--statistic", "Highscore=Max", "--sync", "full", "--ticket-lifetime", "60"},
-                         error);
+    auto s = parseCommandLine({"--port", "0", "--db", "/tmp/x.db", "--title-id", "ABC", "--pbkdf2-iterations",
+                               "150000", "--statistic", "Highscore=Max", "--sync", "full",
+                               "--ticket-lifetime", "60"},
+                              error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->port, 0);
     EXPECT_EQ(s->databasePath, "/tmp/x.db");
     EXPECT_EQ(s->titleId, "ABC");
-    EXPECT_EQ(s->pbkdf2Iterations, 50);
+    EXPECT_EQ(s->pbkdf2Iterations, 150000);
     EXPECT_EQ(s->aggregations.at("Highscore"), Aggregation::Max);
     EXPECT_EQ(s->durability, Durability::Full);
     EXPECT_EQ(s->ticketLifetimeSeconds, 60);
@@ -34,6 +34,7 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {"--db", "d", "--title-id", "T", "--port", "65536"}, // port out of range
         {"--db", "d", "--title-id", "T", "--port", "12ab"},  // not a number
         {"--db", "d", "--title-id", "T", "--pbkdf2-iterations", "0"},
+        {"--db", "d", "--title-id", "T", "--pbkdf2-iterations", "99999"}, // below the minimum
         {"--db", "d", "--title-id", "T", "--statistic", "Highscore=Average"},
         {"--db", "d", "--title-id", "T", "--sync", "off"},
         {"--db", "d", "--title-id", "T", "--frobnicate", "1"},

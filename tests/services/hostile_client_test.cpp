@@ -1,10 +1,13 @@
 // Clients that break the rules on purpose, against the real server on loopback: requests pipelined or
 // badly framed, heads with control bytes or past their limits, and crowds of slow or idle connections.
+#include "platform/net/local_server.h"
 #include "test_server.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <poll.h>
@@ -196,6 +199,207 @@ TEST(HostileClient, HeadsPastTheirLimitsAreRefused) {
         answers(server.raw(postBytes("GetUserData", "{}", p.ticket, within + "Connection: close\r\n")));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].status, 200) << got[0].raw;
+}
+
+// The real server executable, on a scratch file, with a signed-in player.
+struct RealServer {
+    RealServer() : dir(scratchDirectory("hostile")) {
+        LocalServerOptions options;
+        options.executable = ZEMBRO_SERVER_PATH;
+        options.databasePath = dir + "/backend.db";
+        options.titleId = kTitleId;
+        options.pbkdf2Iterations = 100000;
+        std::string error;
+        EXPECT_TRUE(server.start(options, error)) << error;
+        httplib::Client client("127.0.0.1", server.port());
+        json body = {{"TitleId", kTitleId}, {"CustomId", "player"}, {"CreateAccount", true}};
+        auto res = client.Post("/Client/LoginWithCustomID", body.dump(), "application/json");
+        EXPECT_TRUE(res && res->status == 200);
+        if (res && res->status == 200)
+            ticket = json::parse(res->body)["data"]["SessionTicket"];
+    }
+    ~RealServer() {
+        server.stop();
+        std::filesystem::remove_all(dir);
+    }
+    // Resident memory of the server process, in KiB.
+    long rssKiB() {
+        std::ifstream status("/proc/" + std::to_string(server.pid()) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::stol(line.substr(6));
+        return -1;
+    }
+    std::string dir;
+    LocalServer server;
+    std::string ticket;
+};
+
+// Sends `bytes` repeatedly (up to `limit` bytes) until the server stops taking them.
+std::size_t flood(int fd, const std::string& first, const std::string& bytes, std::size_t limit) {
+    std::size_t sent = 0;
+    if (::send(fd, first.data(), first.size(), MSG_NOSIGNAL) < 0)
+        return 0;
+    while (sent < limit) {
+        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += std::size_t(n);
+    }
+    return sent;
+}
+
+TEST(HostileClient, OversizedAndOverManyHeadersLeaveTheServersMemoryAlone) {
+    RealServer real;
+    const int port = real.server.port();
+    // Warm up: the first answers allocate what the server keeps anyway.
+    for (int i = 0; i < 20; ++i)
+        answers(sendInPieces(port, postBytes("GetUserData", "{}", real.ticket, "Connection: close\r\n"),
+                             1 << 20));
+    long before = real.rssKiB();
+
+    struct Attack {
+        const char* name;
+        std::string start;
+        std::string repeated;
+        std::size_t limit;
+    };
+    const Attack attacks[] = {
+        {"a 256 MiB header line", "POST /Client/GetUserData HTTP/1.1\r\nX-Long: ", std::string(65536, 'a'),
+         256u << 20},
+        {"2,000,000 header lines", "POST /Client/GetUserData HTTP/1.1\r\n",
+         [] {
+             std::string lines;
+             for (int i = 0; i < 1000; ++i)
+                 lines += "X-Line: v\r\n";
+             return lines;
+         }(),
+         2000000u * 11},
+        {"a 64 MiB body past the limit",
+         "POST /Client/UpdateUserData HTTP/1.1\r\nContent-Type: application/json\r\n"
+         "Content-Length: 67108864\r\n\r\n",
+         std::string(65536, '{'), 64u << 20},
+    };
+    for (const auto& a : attacks) {
+        SCOPED_TRACE(a.name);
+        int fd = connectTo(port);
+        ASSERT_GE(fd, 0);
+        std::size_t sent = flood(fd, a.start, a.repeated, a.limit);
+        auto got = answers(readUntilClosed(fd, 2000));
+        ::close(fd);
+        ASSERT_EQ(got.size(), 1u) << "sent " << sent;
+        EXPECT_TRUE(got[0].status == 431 || got[0].status == 413) << got[0].status;
+    }
+    // A crowd of heads held open just under the limit.
+    std::vector<int> held;
+    for (int i = 0; i < 200; ++i) {
+        int fd = connectTo(port);
+        std::string head = "POST /Client/GetUserData HTTP/1.1\r\n";
+        for (int h = 0; h < 15; ++h)
+            head += "X-H" + std::to_string(h) + ": " + std::string(1000, 'h') + "\r\n";
+        ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+        held.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    long during = real.rssKiB();
+    for (int fd : held)
+        ::close(fd);
+    std::printf(
+        "server RSS: %ld KiB before, %ld KiB after the oversized input, %ld KiB with 200 heads held open\n",
+        before, real.rssKiB(), during);
+    EXPECT_LT(during - before, 20 * 1024);
+    EXPECT_LT(real.rssKiB() - before, 20 * 1024);
+    // And it still serves.
+    auto got = answers(
+        sendInPieces(port, postBytes("GetUserData", "{}", real.ticket, "Connection: close\r\n"), 1 << 20));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].status, 200);
+}
+
+TEST(HostileClient, SlowAndIdleCrowdsDoNotDelayAPlayer) {
+    RealServer real;
+    const int port = real.server.port();
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    httplib::Headers headers = {{"X-Authorization", real.ticket}};
+    ASSERT_EQ(client.Post("/Client/GetUserData", headers, "{}", "application/json")->status, 200);
+    std::vector<int> idle, slow;
+    for (int i = 0; i < 300; ++i)
+        idle.push_back(connectTo(port));
+    for (int i = 0; i < 200; ++i)
+        slow.push_back(connectTo(port));
+    ASSERT_EQ(std::count(idle.begin(), idle.end(), -1) + std::count(slow.begin(), slow.end(), -1), 0);
+    // Each slow connection sends one byte of a head a second, for as long as the server takes them.
+    std::atomic<bool> done{false};
+    std::thread dripper([&] {
+        const std::string head = "POST /Client/GetUserData HTTP/1.1\r\nX-Slow: ";
+        std::size_t step = 0;
+        while (!done) {
+            for (std::size_t i = step % 20; i < slow.size(); i += 20) {
+                std::size_t at = step / 20;
+                char byte = at < head.size() ? head[at] : 'z';
+                ::send(slow[i], &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            ++step;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+
+    // The player is connected before the crowd comes, and writes once the crowd is in place.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<double> latenciesMs;
+    auto due = Clock::now();
+    for (int i = 0; i < 300; ++i) {
+        due += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(due);
+        json body = {{"Data", {{"Coins", std::to_string(i)}}}};
+        auto res = client.Post("/Client/UpdateUserData", headers, body.dump(), "application/json");
+        ASSERT_TRUE(res && res->status == 200) << i;
+        latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+    }
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    double p99 = latenciesMs[latenciesMs.size() * 99 / 100];
+    std::printf("writes beside 300 idle and 200 slow connections: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                latenciesMs[latenciesMs.size() / 2], p99, latenciesMs.back());
+    EXPECT_LT(p99, 50);
+
+    // Idle connections are closed after the 2 s idle time, slow heads when their 5 s run out (with a 408).
+    auto closedBy = [](int fd, Clock::time_point deadline, std::string* said) {
+        for (;;) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd p{fd, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
+                return false;
+            char buffer[512];
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return true;
+            if (said)
+                said->append(buffer, std::size_t(n));
+        }
+    };
+    const auto start = Clock::now();
+    int idleClosed = 0;
+    for (int fd : idle)
+        idleClosed += closedBy(fd, start + std::chrono::milliseconds(1500), nullptr) ? 1 : 0;
+    EXPECT_EQ(idleClosed, 300) << "idle connections still open 3.5 s after they were opened";
+    int slowClosed = 0, timedOut = 0;
+    for (int fd : slow) {
+        std::string said;
+        slowClosed += closedBy(fd, start + std::chrono::milliseconds(5000), &said) ? 1 : 0;
+        timedOut += said.rfind("HTTP/1.1 408", 0) == 0 ? 1 : 0;
+    }
+    done = true;
+    dripper.join();
+    EXPECT_EQ(slowClosed, 200);
+    EXPECT_EQ(timedOut, 200);
+    for (int fd : idle)
+        ::close(fd);
+    for (int fd : slow)
+        ::close(fd);
 }
 
 } // namespace

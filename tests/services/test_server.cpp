@@ -29,7 +29,7 @@ TestServer::TestServer(services::ServerSettings settings)
     if (settings.titleId.empty())
         settings.titleId = kTitleId;
     if (settings.pbkdf2Iterations == 600000)
-        settings.pbkdf2Iterations = 1000; // the production count costs a quarter second per hash
+        settings.pbkdf2Iterations = services::kMinPbkdf2Iterations; // the default costs 0.25 s a hash
     settings.port = 0;
     std::string error;
     auto clock = clock_;
@@ -58,6 +58,7 @@ Reply TestServer::post(const std::string& call, const nlohmann::json& body, cons
         return reply;
     reply.status = res->status;
     reply.raw = res->body;
+    reply.retryAfter = res->get_header_value("Retry-After");
     reply.body = nlohmann::json::parse(res->body, nullptr, false);
     if (reply.body.is_discarded())
         reply.body = nullptr;
@@ -109,6 +110,17 @@ std::string postBytes(const std::string& call, const std::string& body, const st
     if (!ticket.empty())
         out += "X-Authorization: " + ticket + "\r\n";
     return out + extraHeaders + "\r\n" + body;
+}
+
+Player TestServer::registerUser(const std::string& name, const std::string& password) {
+    auto r = post("RegisterPlayFabUser", {{"TitleId", kTitleId},
+                                          {"Username", name},
+                                          {"Email", name + "@example.com"},
+                                          {"Password", password}});
+    EXPECT_EQ(r.status, 200) << r.raw;
+    if (r.status != 200)
+        return {};
+    return {r.body["data"]["PlayFabId"], r.body["data"]["SessionTicket"]};
 }
 
 std::string TestServer::raw(const std::string& bytes) {

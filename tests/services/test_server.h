@@ -18,6 +18,7 @@ struct Reply {
     int status = 0;
     nlohmann::json body; // null when the body is not JSON
     std::string raw;
+    std::string retryAfter; // the Retry-After header, if any
 };
 
 struct Player {
@@ -33,6 +34,8 @@ public:
     Reply post(const std::string& call, const nlohmann::json& body, const std::string& ticket = "",
                const std::multimap<std::string, std::string>& headers = {});
     Player signIn(const std::string& customId);
+    // Registers user `name` (e-mail name@example.com) with `password` and returns its session.
+    Player registerUser(const std::string& name, const std::string& password);
     // Sends raw bytes on a new connection and returns all bytes answered until the server closes it
     // (or a second of silence).
     std::string raw(const std::string& bytes);

@@ -128,7 +128,7 @@ TEST(UserData, RefusedWritesChangeNothing) {
         {"eleven keys", {{"Data", eleven}}, "TooManyKeys"},
         {"nine written and two removed", {{"Data", ten}, {"KeysToRemove", {"A", "B"}}}, "TooManyKeys"},
         {"key too long", {{"Data", {{std::string(101, 'k'), "v"}}}}, "KeyLengthExceeded"},
-        {"value too long", {{"Data", {{"Coins", std::string(100001, '1')}}}}, "DataLengthExceeded"},
+        {"value too long", {{"Data", {{"Coins", std::string(300001, '1')}}}}, "DataLengthExceeded"},
         {"key starting with !", {{"Data", {{"!Coins", "1"}}}}, "InvalidParams"},
         {"empty key", {{"Data", {{"   ", "1"}}}}, "InvalidParams"},
         {"written and removed", {{"Data", {{"Coins", "1"}}}, {"KeysToRemove", {"Coins"}}}, "InvalidParams"},

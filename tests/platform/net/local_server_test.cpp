@@ -19,7 +19,7 @@ TEST(LocalServer, StartsServesAndStops) {
     std::string dir = scratch();
     LocalServer server;
     std::string error;
-    LocalServerOptions options{ZEMBRO_SERVER_PATH, dir + "/backend.db", "TITLE1", 0, 1000, {}, 15};
+    LocalServerOptions options{ZEMBRO_SERVER_PATH, dir + "/backend.db", "TITLE1", 0, 100000, {}, 15};
     ASSERT_TRUE(server.start(options, error)) << error;
     EXPECT_GT(server.port(), 0);
     EXPECT_TRUE(server.running());
