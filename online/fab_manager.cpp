@@ -104,13 +104,20 @@ void FabManager::DeviceLoginSucceeded(const std::string& playFabId, bool newlyCr
 void FabManager::SignInWithDevice() {
     std::string android_id, ios_id, custom_id;
     if (!GetDeviceId(android_id, ios_id, custom_id)) {
-        zb::log::info("Using custom device ID: " + custom_id);
+        // The identifier signs the account in, so the log shows only enough of it to tell two apart.
+        zb::log::info("Using custom device ID: " + custom_id.substr(0, 6) + "...");
         zb::playfab::LoginWithCustomIDRequest request;
         request.CustomId = custom_id;
         request.CreateAccount = true;
         PlayFabClient::shared().LoginWithCustomID(
             request,
             [](const zb::playfab::LoginResult& r) {
+                // An identity earlier versions derived from the machine id is replaced by a secret now.
+                zb::rotateDerivedIdentity(PlayFabClient::shared(), zb::paths::dataDir() + "/device-id",
+                                          [](bool ok) {
+                                              if (!ok)
+                                                  zb::log::error("The device identity could not be renewed");
+                                          });
                 DeviceLoginSucceeded(r.PlayFabId, r.NewlyCreated, "Successful Login with custom device ID");
             },
             [](const PlayFabError& e) {

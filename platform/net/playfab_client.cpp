@@ -58,22 +58,58 @@ void PlayFabClient::ForgetAllCredentials() {
 
 void PlayFabClient::send(const char* call, std::string body, bool anonymous, DataHandler onData,
                          OnError onError) {
-    auto request = WebRequest::post(callUrl(call), std::move(body));
+    attempt(callUrl(call), std::move(body), anonymous, 0, 0, std::move(onData), std::move(onError));
+}
+
+void PlayFabClient::attempt(std::string url, std::string body, bool anonymous, int retries,
+                            double delaySeconds, DataHandler onData, OnError onError) {
+    auto request = WebRequest::post(url, body);
     request.timeoutSeconds = settings_.timeoutSeconds;
+    request.startDelaySeconds = delaySeconds;
     request.header("Accept", "application/json").header("X-PlayFabSDK", kSdkHeader);
     if (!anonymous && !sessionTicket_.empty())
         request.header("X-Authorization", sessionTicket_);
     auto id = std::make_shared<WebRequestId>(0);
-    *id = web_.send(std::move(request), [this, id, onData = std::move(onData),
+    *id = web_.send(std::move(request), [this, id, url, body, anonymous, retries, onData = std::move(onData),
                                          onError = std::move(onError)](const WebResponse& response) {
         inFlight_.erase(*id);
         auto envelope = wire::read(response);
         if (!envelope.ok) {
+            // A throttled call did nothing, so sending it again is safe; never sooner than asked.
+            const auto& e = envelope.error;
+            if (e.HttpCode == 429 && retries < kMaxRetries && e.RetryAfterSeconds <= kMaxRetryWaitSeconds) {
+                double wait = e.RetryAfterSeconds > 0 ? e.RetryAfterSeconds : double(1 << retries);
+                attempt(url, body, anonymous, retries + 1, wait, onData, onError);
+                return;
+            }
             if (onError)
-                onError(envelope.error);
+                onError(e);
             return;
         }
         onData(WireData{envelope.data});
+    });
+    inFlight_.insert(*id);
+}
+
+void PlayFabClient::SignOut(std::function<void()> onDone) {
+    std::string ticket = sessionTicket_;
+    ForgetAllCredentials();
+    if (ticket.empty() || settings_.baseAddress.empty()) {
+        if (onDone)
+            onDone();
+        return;
+    }
+    std::string base = settings_.baseAddress;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    auto request = WebRequest::post(base + "/Local/SignOut", "{}");
+    request.timeoutSeconds = settings_.timeoutSeconds;
+    request.header("Accept", "application/json").header("X-Authorization", ticket);
+    auto id = std::make_shared<WebRequestId>(0);
+    *id = web_.send(std::move(request), [this, id, onDone = std::move(onDone)](const WebResponse&) {
+        inFlight_.erase(*id);
+        if (onDone)
+            onDone();
     });
     inFlight_.insert(*id);
 }
@@ -221,6 +257,17 @@ void PlayFabClient::ExecuteCloudScript(const ExecuteCloudScriptRequest& r,
                                        OnSuccess<ExecuteCloudScriptResult> ok, OnError err) {
     call<ExecuteCloudScriptResult>("ExecuteCloudScript", bodyOf(wire::encode(r)), false, std::move(ok),
                                    std::move(err));
+}
+
+void PlayFabClient::LinkCustomID(const LinkCustomIDRequest& r, OnSuccess<LinkCustomIDResult> ok,
+                                 OnError err) {
+    call<LinkCustomIDResult>("LinkCustomID", bodyOf(wire::encode(r)), false, std::move(ok), std::move(err));
+}
+
+void PlayFabClient::UnlinkCustomID(const UnlinkCustomIDRequest& r, OnSuccess<UnlinkCustomIDResult> ok,
+                                   OnError err) {
+    call<UnlinkCustomIDResult>("UnlinkCustomID", bodyOf(wire::encode(r)), false, std::move(ok),
+                               std::move(err));
 }
 
 } // namespace zb::playfab

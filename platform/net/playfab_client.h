@@ -82,10 +82,27 @@ public:
     void ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
                             OnSuccess<ExecuteCloudScriptResult> onSuccess, OnError onError);
 
+    void LinkCustomID(const LinkCustomIDRequest& request, OnSuccess<LinkCustomIDResult> onSuccess,
+                      OnError onError);
+    void UnlinkCustomID(const UnlinkCustomIDRequest& request, OnSuccess<UnlinkCustomIDResult> onSuccess,
+                        OnError onError);
+
+    // Ends the session: the local server revokes the ticket (the hosted service has no such call, so
+    // there the ticket is only forgotten). `onDone` runs once the ticket is gone either way.
+    void SignOut(std::function<void()> onDone = nullptr);
+
+    // A throttled call (429) is sent again after the wait the service asks for, or after 1, 2, 4 s
+    // when it names none, at most this many times; a wait longer than kMaxRetryWaitSeconds is not
+    // waited out but reported.
+    static constexpr int kMaxRetries = 3;
+    static constexpr int kMaxRetryWaitSeconds = 30;
+
 private:
     using DataHandler = std::function<void(const WireData&)>;
     // Sends one call; `onData` gets the `data` of a success (and reports decoding faults itself).
     void send(const char* call, std::string body, bool anonymous, DataHandler onData, OnError onError);
+    void attempt(std::string url, std::string body, bool anonymous, int retries, double delaySeconds,
+                 DataHandler onData, OnError onError);
     template <class Result>
     void call(const char* name, std::string body, bool anonymous, OnSuccess<Result> onSuccess,
               OnError onError);

@@ -16,6 +16,7 @@ struct PlayFabError {
     int ErrorCode = 0;      // its number
     std::string ErrorMessage;
     std::map<std::string, std::vector<std::string>> ErrorDetails;
+    int RetryAfterSeconds = 0; // a throttled call: how long the service asked to wait (Retry-After)
 
     // ErrorMessage, then one line per detail: "Member: message1, message2".
     std::string GenerateErrorReport() const;
@@ -155,6 +156,17 @@ struct RegisterPlayFabUserResult {
 };
 
 struct SendAccountRecoveryEmailResult {};
+
+struct LinkCustomIDRequest {
+    std::string CustomId;
+    bool ForceLink = false;
+};
+struct LinkCustomIDResult {};
+
+struct UnlinkCustomIDRequest {
+    std::string CustomId; // empty: the one most recently signed in with
+};
+struct UnlinkCustomIDResult {};
 
 struct UserTitleInfo {
     std::string DisplayName; // empty when the account has none

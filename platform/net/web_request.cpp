@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <curl/curl.h>
 #include <mutex>
+#include <thread>
 
 namespace zb {
 
@@ -40,6 +42,7 @@ struct Transfer {
     WebClient::Callback callback;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    std::chrono::steady_clock::time_point startAt;
     WebResponse response;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -92,6 +95,7 @@ bool isPost(const WebRequest& r) {
 
 struct WebClient::Impl {
     CURLM* multi = nullptr;
+    std::vector<std::unique_ptr<Transfer>> waiting; // sent with a start delay that has not passed
     std::vector<std::unique_ptr<Transfer>> active;
     std::vector<std::unique_ptr<Transfer>> finished;              // ready to call back
     std::vector<std::unique_ptr<Transfer>>* delivering = nullptr; // being called back by poll()
@@ -153,6 +157,34 @@ struct WebClient::Impl {
         }
     }
 
+    void start(std::unique_ptr<Transfer> t) {
+        begin(*t);
+        if (!t->response.error.empty()) {
+            t->response.result = WebResult::ConnectionError;
+            finished.push_back(std::move(t)); // reported in the next poll, like any other ending
+        } else {
+            active.push_back(std::move(t));
+        }
+    }
+
+    // Starts the delayed transfers that are due; returns how long until the next one is.
+    std::chrono::milliseconds startDue() {
+        auto now = std::chrono::steady_clock::now();
+        auto next = std::chrono::milliseconds::max();
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if ((*it)->startAt <= now) {
+                auto t = std::move(*it);
+                it = waiting.erase(it);
+                start(std::move(t));
+            } else {
+                next = std::min(next,
+                                std::chrono::duration_cast<std::chrono::milliseconds>((*it)->startAt - now));
+                ++it;
+            }
+        }
+        return next;
+    }
+
     void collect() {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
@@ -182,6 +214,7 @@ WebClient::~WebClient() {
     for (auto& t : impl_->active)
         if (t->easy)
             curl_multi_remove_handle(impl_->multi, t->easy);
+    impl_->waiting.clear();
     impl_->active.clear();
     impl_->finished.clear();
     curl_multi_cleanup(impl_->multi);
@@ -197,19 +230,25 @@ WebRequestId WebClient::send(WebRequest request, Callback callback) {
     t->id = impl_->nextId++;
     t->request = std::move(request);
     t->callback = std::move(callback);
-    impl_->begin(*t);
     WebRequestId id = t->id;
-    if (!t->response.error.empty()) {
-        t->response.result = WebResult::ConnectionError;
-        impl_->finished.push_back(std::move(t)); // reported in the next poll, like any other ending
+    if (t->request.startDelaySeconds > 0) {
+        t->startAt = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(t->request.startDelaySeconds));
+        impl_->waiting.push_back(std::move(t));
     } else {
-        impl_->active.push_back(std::move(t));
+        impl_->start(std::move(t));
     }
     return id;
 }
 
 bool WebClient::cancel(WebRequestId id) {
     auto match = [id](const std::unique_ptr<Transfer>& t) { return t->id == id; };
+    auto w = std::find_if(impl_->waiting.begin(), impl_->waiting.end(), match);
+    if (w != impl_->waiting.end()) {
+        impl_->waiting.erase(w);
+        return true;
+    }
     auto it = std::find_if(impl_->active.begin(), impl_->active.end(), match);
     if (it != impl_->active.end()) {
         curl_multi_remove_handle(impl_->multi, (*it)->easy);
@@ -232,6 +271,14 @@ bool WebClient::cancel(WebRequestId id) {
 
 void WebClient::poll(int waitMillis) {
     int running = 0;
+    if (!impl_->waiting.empty()) {
+        auto next = impl_->startDue();
+        // With nothing else to wait for, a headless caller's wait ends when the next delayed one is due.
+        if (waitMillis > 0 && impl_->active.empty() && impl_->finished.empty() && !impl_->waiting.empty()) {
+            std::this_thread::sleep_for(std::min(next, std::chrono::milliseconds(waitMillis)));
+            impl_->startDue();
+        }
+    }
     if (!impl_->active.empty()) {
         curl_multi_perform(impl_->multi, &running);
         impl_->collect();
@@ -254,7 +301,7 @@ void WebClient::poll(int waitMillis) {
 }
 
 std::size_t WebClient::pending() const {
-    return impl_->active.size() + impl_->finished.size();
+    return impl_->waiting.size() + impl_->active.size() + impl_->finished.size();
 }
 
 } // namespace zb

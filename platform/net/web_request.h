@@ -26,6 +26,7 @@ struct WebRequest {
     std::string body;
     double timeoutSeconds = 10;
     std::size_t maxResponseBytes = 8u << 20;
+    double startDelaySeconds = 0; // the transfer starts this long after send() (a retry's back-off)
 
     static WebRequest get(std::string url);
     static WebRequest post(std::string url, std::string body,

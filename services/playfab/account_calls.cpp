@@ -349,6 +349,45 @@ CallResult updateUserTitleDisplayName(CallContext& c) {
     return json{{"DisplayName", name}};
 }
 
+CallResult linkCustomID(CallContext& c) {
+    RequestReader in(c.body);
+    std::string id = in.requiredString("CustomId");
+    bool force = in.boolean("ForceLink").value_or(false);
+    if (in.ok() && id.empty())
+        in.fail("CustomId", "The CustomId field is required.");
+    else if (id.size() > kMaxIdentifierBytes)
+        in.fail("CustomId", "The CustomId field is too long.");
+    if (!in.ok())
+        return in.error();
+    auto db = c.db.write();
+    if (auto holder = accounts::linked(db, kCustomId, id); holder && *holder != c.caller) {
+        if (!force)
+            return errors::linkedAccountAlreadyClaimed();
+        accounts::unlink(db, kCustomId, id);
+    }
+    accounts::link(db, kCustomId, id, c.caller, c.now);
+    db.commit();
+    return json::object();
+}
+
+CallResult unlinkCustomID(CallContext& c) {
+    RequestReader in(c.body);
+    std::string id = in.string("CustomId").value_or("");
+    if (!in.ok())
+        return in.error();
+    auto db = c.db.write();
+    if (id.empty()) {
+        auto ids = accounts::linkedIds(db, c.caller);
+        if (auto it = ids.find(kCustomId); it != ids.end())
+            id = it->second;
+    }
+    if (id.empty() || accounts::linked(db, kCustomId, id) != c.caller)
+        return errors::accountNotFound();
+    accounts::unlink(db, kCustomId, id);
+    db.commit();
+    return json::object();
+}
+
 CallResult signOut(CallContext& c) {
     auto db = c.db.write();
     sessions::revoke(db, std::string(c.ticket));

@@ -122,6 +122,12 @@ void link(Database::Access& db, const char* kind, const std::string& externalId,
     st.run();
 }
 
+void unlink(Database::Access& db, const char* kind, const std::string& externalId) {
+    auto st = db.prepare("DELETE FROM linked_ids WHERE kind = ?1 AND external_id = ?2");
+    st.bind(1, kind).bind(2, externalId);
+    st.run();
+}
+
 std::map<std::string, std::string> linkedIds(Database::Access& db, const std::string& playFabId) {
     auto st =
         db.prepare("SELECT kind, external_id FROM linked_ids WHERE playfab_id = ?1 ORDER BY last_used ASC");

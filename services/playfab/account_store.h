@@ -48,6 +48,7 @@ void setDisplayName(Database::Access& db, const std::string& playFabId, const st
 std::optional<std::string> linked(Database::Access& db, const char* kind, const std::string& externalId);
 void link(Database::Access& db, const char* kind, const std::string& externalId, const std::string& playFabId,
           std::int64_t now);
+void unlink(Database::Access& db, const char* kind, const std::string& externalId);
 // The most recently used identifier of each kind linked to an account.
 std::map<std::string, std::string> linkedIds(Database::Access& db, const std::string& playFabId);
 

@@ -46,6 +46,10 @@ ApiError invalidPassword(std::string message) {
 ApiError usernameNotAvailable() {
     return make(400, "UsernameNotAvailable", 1009, "Username not available");
 }
+ApiError linkedAccountAlreadyClaimed() {
+    return make(400, "LinkedAccountAlreadyClaimed", 1012,
+                "The identifier is already linked to another account");
+}
 ApiError nameNotAvailable() {
     return make(400, "NameNotAvailable", 1058, "Name not available");
 }

@@ -30,6 +30,7 @@ ApiError emailAddressNotAvailable();
 ApiError invalidUsername(std::string message);
 ApiError invalidPassword(std::string message);
 ApiError usernameNotAvailable();
+ApiError linkedAccountAlreadyClaimed();
 ApiError nameNotAvailable();
 ApiError notAuthenticated();
 ApiError invalidSessionTicket();

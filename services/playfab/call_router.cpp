@@ -40,6 +40,8 @@ constexpr std::array kCalls = {
     CallEntry{"GetLeaderboardAroundPlayer", false, calls::getLeaderboardAroundPlayer},
     CallEntry{"GetTitleData", false, calls::getTitleData},
     CallEntry{"ExecuteCloudScript", false, calls::executeCloudScript},
+    CallEntry{"LinkCustomID", false, calls::linkCustomID},
+    CallEntry{"UnlinkCustomID", false, calls::unlinkCustomID},
 };
 
 // Calls PlayFab's Client API does not have, served under /Local/ in the same envelope.

@@ -1,6 +1,7 @@
 // Clients that break the rules on purpose, against the real server on loopback: requests pipelined or
 // badly framed, heads with control bytes or past their limits, and crowds of slow or idle connections.
 #include "platform/net/local_server.h"
+#include "platform/net/playfab_client.h"
 #include "test_server.h"
 
 #include <algorithm>
@@ -203,8 +204,9 @@ TEST(HostileClient, HeadsPastTheirLimitsAreRefused) {
 
 // The real server executable, on a scratch file, with a signed-in player.
 struct RealServer {
-    RealServer() : dir(scratchDirectory("hostile")) {
+    explicit RealServer(std::vector<std::string> arguments = {}) : dir(scratchDirectory("hostile")) {
         LocalServerOptions options;
+        options.extraArguments = std::move(arguments);
         options.executable = ZEMBRO_SERVER_PATH;
         options.databasePath = dir + "/backend.db";
         options.titleId = kTitleId;
@@ -400,6 +402,35 @@ TEST(HostileClient, SlowAndIdleCrowdsDoNotDelayAPlayer) {
         ::close(fd);
     for (int fd : slow)
         ::close(fd);
+}
+
+TEST(HostileClient, TheGamesClientWaitsOutAThrottleAndGetsThrough) {
+    RealServer real({"--player-rate", "1"}); // bursts of 2, then one call a second
+    WebClient web;
+    playfab::PlayFabClient client(web, {kTitleId, real.server.baseAddress()});
+    bool signedIn = false;
+    client.LoginWithCustomID(
+        {"player", true}, [&](const playfab::LoginResult&) { signedIn = true; }, nullptr);
+    for (int i = 0; i < 500 && !signedIn; ++i)
+        web.poll(10);
+    ASSERT_TRUE(signedIn);
+    // Four writes at once: two fit the burst, the others are throttled and sent again as tokens return.
+    int succeeded = 0, failed = 0;
+    auto start = Clock::now();
+    for (int i = 0; i < 4; ++i) {
+        playfab::UpdateUserDataRequest write;
+        write.Data["Coins"] = std::to_string(100 + i);
+        client.UpdateUserData(
+            write, [&](const playfab::UpdateUserDataResult&) { ++succeeded; },
+            [&](const playfab::PlayFabError& e) {
+                ADD_FAILURE() << e.Error;
+                ++failed;
+            });
+    }
+    while (succeeded + failed < 4 && Clock::now() - start < std::chrono::seconds(15))
+        web.poll(10);
+    EXPECT_EQ(succeeded, 4);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1900)) << "the throttle was not waited out";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/net/json_text.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace zb::playfab::wire {
@@ -128,6 +130,18 @@ bool entries(const json& data, std::vector<PlayerLeaderboardEntry>& out, std::in
 
 json encode(const LoginWithCustomIDRequest& r) {
     json out = {{"CreateAccount", r.CreateAccount}};
+    putText(out, "CustomId", r.CustomId);
+    return out;
+}
+
+json encode(const LinkCustomIDRequest& r) {
+    json out = {{"ForceLink", r.ForceLink}};
+    putText(out, "CustomId", r.CustomId);
+    return out;
+}
+
+json encode(const UnlinkCustomIDRequest& r) {
+    json out = json::object();
     putText(out, "CustomId", r.CustomId);
     return out;
 }
@@ -265,6 +279,14 @@ bool decode(const json& d, LoginResult& out) {
 bool decode(const json& d, RegisterPlayFabUserResult& out) {
     return text(d, "PlayFabId", out.PlayFabId) && text(d, "SessionTicket", out.SessionTicket) &&
            text(d, "Username", out.Username) && entityToken(d, out.EntityToken);
+}
+
+bool decode(const json&, LinkCustomIDResult&) {
+    return true;
+}
+
+bool decode(const json&, UnlinkCustomIDResult&) {
+    return true;
 }
 
 bool decode(const json&, SendAccountRecoveryEmailResult&) {
@@ -450,6 +472,11 @@ Envelope read(const WebResponse& response) {
                 for (const auto& message : list)
                     if (message.is_string())
                         e.ErrorDetails[key].push_back(message.get<std::string>());
+    std::int32_t wait = 0;
+    if (int32(body, "retryAfterSeconds", wait) && wait > 0)
+        e.RetryAfterSeconds = wait;
+    else if (auto header = response.header("retry-after"); !header.empty())
+        e.RetryAfterSeconds = std::max(0, std::atoi(header.c_str()));
     return out;
 }
 

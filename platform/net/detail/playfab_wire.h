@@ -33,6 +33,8 @@ json encode(const GetLeaderboardRequest& r);
 json encode(const GetLeaderboardAroundPlayerRequest& r);
 json encode(const GetTitleDataRequest& r);
 json encode(const ExecuteCloudScriptRequest& r);
+json encode(const LinkCustomIDRequest& r);
+json encode(const UnlinkCustomIDRequest& r);
 
 // Each fills `out` from a `data` object; false when a member has the wrong type or range.
 bool decode(const json& data, LoginResult& out);
@@ -48,6 +50,8 @@ bool decode(const json& data, GetLeaderboardResult& out);
 bool decode(const json& data, GetLeaderboardAroundPlayerResult& out);
 bool decode(const json& data, GetTitleDataResult& out);
 bool decode(const json& data, ExecuteCloudScriptResult& out);
+bool decode(const json& data, LinkCustomIDResult& out);
+bool decode(const json& data, UnlinkCustomIDResult& out);
 
 // A reply is a success only when it is JSON with code 200 and an object `data`; a JSON envelope with
 // anything else is the service's error; no answer, or one that is not JSON, is a connection error.

@@ -2,7 +2,9 @@
 #include "platform/net/playfab_client.h"
 #include "scripted_server.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace zb::test {
@@ -273,6 +275,81 @@ TEST_F(PlayFabClientTest, ADestroyedClientNeverCallsBack) {
     for (int i = 0; i < 100; ++i)
         web.poll(2);
     EXPECT_EQ(web.pending(), 0u);
+}
+
+TEST_F(PlayFabClientTest, AThrottledCallIsSentAgainNoSoonerThanAsked) {
+    const std::string throttled =
+        R"({"code":429,"status":"TooManyRequests","error":"APIClientRequestRateLimitExceeded","errorCode":1199,)"
+        R"("errorMessage":"slow down","retryAfterSeconds":)";
+    struct Case {
+        const char* name;
+        int throttledTimes;    // answers of 429 before a 200
+        int retryAfterSeconds; // what each 429 asks for
+        bool succeeds;
+        int attempts;
+    };
+    const Case cases[] = {
+        {"once, then served", 1, 1, true, 2},
+        {"three times, then served", 3, 1, true, 4},
+        {"more often than the client retries", 9, 1, false, 4},
+        {"asked to wait too long", 1, 120, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::chrono::steady_clock::time_point> times;
+        std::mutex mutex;
+        server.on("/Client/GetUserData", [&](const Received&) {
+            std::lock_guard lock(mutex);
+            times.push_back(std::chrono::steady_clock::now());
+            if (int(times.size()) <= c.throttledTimes)
+                return Scripted{429, throttled + std::to_string(c.retryAfterSeconds) + "}"};
+            return Scripted{200, R"({"code":200,"status":"OK","data":{"Data":{},"DataVersion":3}})"};
+        });
+        bool done = false, succeeded = false;
+        PlayFabError error;
+        client.GetUserData(
+            {},
+            [&](const GetUserDataResult&) {
+                succeeded = true;
+                done = true;
+            },
+            [&](const PlayFabError& e) {
+                error = e;
+                done = true;
+            });
+        pollUntil([&] { return done; });
+        EXPECT_EQ(succeeded, c.succeeds);
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(int(times.size()), c.attempts);
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(c.retryAfterSeconds * 1000 - 5))
+                << i;
+        if (!c.succeeds) {
+            EXPECT_EQ(error.HttpCode, 429);
+            EXPECT_EQ(error.Error, "APIClientRequestRateLimitExceeded");
+            EXPECT_EQ(error.RetryAfterSeconds, c.retryAfterSeconds);
+        }
+    }
+}
+
+TEST_F(PlayFabClientTest, SigningOutForgetsTheTicketAndAsksTheServerToRevokeIt) {
+    server.always(
+        "/Client/LoginWithCustomID",
+        {200,
+         R"({"code":200,"status":"OK","data":{"SessionTicket":"T-1","PlayFabId":"P1","NewlyCreated":false}})"});
+    server.always("/Local/SignOut", {200, R"({"code":200,"status":"OK","data":{}})"});
+    bool signedIn = false;
+    client.LoginWithCustomID(
+        {"device", true}, [&](const LoginResult&) { signedIn = true; }, nullptr);
+    pollUntil([&] { return signedIn; });
+    bool out = false;
+    client.SignOut([&] { out = true; });
+    EXPECT_FALSE(client.IsClientLoggedIn());
+    pollUntil([&] { return out; });
+    auto sent = server.received();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].path, "/Local/SignOut");
+    EXPECT_EQ(sent[1].header("X-Authorization"), "T-1");
 }
 
 } // namespace
