@@ -99,7 +99,8 @@ TEST(Durability, KillNineDuringWritesLosesNoAcknowledgedWrite) {
     options.executable = ZEMBRO_SERVER_PATH;
     options.databasePath = dir + "/backend.db";
     options.titleId = kTitleId;
-    options.pbkdf2Iterations = 1000;
+    options.pbkdf2Iterations = 100000;
+    options.extraArguments = {"--player-rate", "0"}; // every writer writes flat out
     LocalServer server;
     std::string error;
     ASSERT_TRUE(server.start(options, error)) << error;
