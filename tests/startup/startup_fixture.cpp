@@ -29,7 +29,7 @@ LocalServices::LocalServices(std::vector<std::string> extraArguments) {
     options.executable = ZEMBRO_SERVER_PATH;
     options.databasePath = dir_ + "/backend.db";
     options.titleId = kTitleId;
-    options.pbkdf2Iterations = 1000;
+    options.pbkdf2Iterations = 100000; // the server refuses fewer
     options.extraArguments = online::outsideServerArguments();
     options.extraArguments.insert(options.extraArguments.end(), extraArguments.begin(), extraArguments.end());
     options.environment = online::outsideServerEnvironment(keys_);
