@@ -26,16 +26,18 @@ TEST(MotionEndToEnd, TheBannerAndTheWaitingTriangleMoveAndAScreenshotSequenceIsW
                           "wait 0.5\n"
                           "screenshot motion-4.png\n"
                           "clicko NextBanner\n"
-                          "wait 0.5\n"
+                          "frames 3\n"
                           "screenshot motion-5.png\n"
+                          "wait 0.5\n"
+                          "screenshot motion-6.png\n"
                           "clicko WipeButton\n"
                           "clicko SlideButton\n"
                           "wait 1.6\n"
-                          "screenshot motion-6.png\n"
+                          "screenshot motion-7.png\n"
                           "quit\n",
                           {"--gallery", "--no-backend", "--software", "--run-for", "120"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.printed("Gallery banner moved to page 2")) << run.output;
-    for (int i = 0; i <= 6; ++i)
+    for (int i = 0; i <= 7; ++i)
         EXPECT_TRUE(std::filesystem::exists(run.folder + "/motion-" + std::to_string(i) + ".png")) << i;
 }
