@@ -2,8 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/render/line_renderer.h"
-#include "platform/ui/ui_line.h"
+#include "platform/render/line_points.h"
 
 #include <algorithm>
 
@@ -22,17 +21,13 @@ void place(zb::Object* o, Vec3 p) {
         o->setPosition(p);
 }
 
-// Sets a line of either kind from `start` to `end`.
-void setLine(zb::Renderer* line, Vec3 start, Vec3 end) {
-    if (auto* world = dynamic_cast<zb::LineRenderer*>(line)) {
-        world->setPositionCount(2);
-        world->setPosition(0, start);
-        world->setPosition(1, end);
-    } else if (auto* ui = dynamic_cast<zb::UiLine*>(line)) {
-        ui->setPositionCount(2);
-        ui->setPosition(0, start);
-        ui->setPosition(1, end);
-    }
+void setLine(zb::LinePoints* line, Vec3 start, Vec3 end) {
+    if (!line)
+        return;
+    line->setUseWorldSpace(true);
+    line->setPositionCount(2);
+    line->setPosition(0, start);
+    line->setPosition(1, end);
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include "platform/core/component.h"
 
 namespace zb {
+class LinePoints;
 class Object;
-class Renderer;
 } // namespace zb
 
 class TriangularLoop : public zb::Component {
@@ -24,9 +24,9 @@ public:
     zb::Object* PointBC = nullptr;
     zb::Object* PointCA = nullptr;
     // The lines: on PointA, PointB and PointCA in the scene.
-    zb::Renderer* LineA = nullptr;
-    zb::Renderer* LineB = nullptr;
-    zb::Renderer* LineCA = nullptr;
+    zb::LinePoints* LineA = nullptr;
+    zb::LinePoints* LineB = nullptr;
+    zb::LinePoints* LineCA = nullptr;
     // Seconds into the current phase.
     float time = 0;
 

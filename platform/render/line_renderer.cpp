@@ -6,50 +6,6 @@
 
 namespace zb {
 
-void LineRenderer::setPositionCount(int count) {
-    count = std::max(count, 0);
-    if (count != int(points_.size())) {
-        points_.resize(std::size_t(count));
-        markChanged();
-    }
-}
-
-Vec3 LineRenderer::position(int index) const {
-    if (index < 0 || index >= int(points_.size()))
-        return {};
-    return points_[std::size_t(index)];
-}
-
-void LineRenderer::setPosition(int index, Vec3 p) {
-    if (index < 0 || index >= int(points_.size()))
-        return;
-    if (!(points_[std::size_t(index)] == p)) {
-        points_[std::size_t(index)] = p;
-        markChanged();
-    }
-}
-
-void LineRenderer::setPositions(std::vector<Vec3> points) {
-    if (points != points_) {
-        points_ = std::move(points);
-        markChanged();
-    }
-}
-
-void LineRenderer::setUseWorldSpace(bool world) {
-    if (world != worldSpace_) {
-        worldSpace_ = world;
-        markChanged();
-    }
-}
-
-void LineRenderer::setLoop(bool loop) {
-    if (loop != loop_) {
-        loop_ = loop;
-        markChanged();
-    }
-}
-
 void LineRenderer::setRoundCaps(bool round) {
     if (round != roundCaps_) {
         roundCaps_ = round;

@@ -3,26 +3,15 @@
 // running from the start to the end. Points are in world space, or in the object's local space (moving,
 // turning and scaling with it) when useWorldSpace is false.
 #include "platform/core/tween.h"
+#include "platform/render/line_points.h"
 #include "platform/render/renderer.h"
 
 #include <vector>
 
 namespace zb {
 
-class LineRenderer : public Renderer, public AlphaTarget {
+class LineRenderer : public Renderer, public AlphaTarget, public LinePoints {
 public:
-    int positionCount() const { return int(points_.size()); }
-    void setPositionCount(int count);
-    Vec3 position(int index) const;
-    void setPosition(int index, Vec3 p);
-    const std::vector<Vec3>& positions() const { return points_; }
-    void setPositions(std::vector<Vec3> points);
-
-    bool useWorldSpace() const { return worldSpace_; }
-    void setUseWorldSpace(bool world);
-    // Joins the last point back to the first.
-    bool loop() const { return loop_; }
-    void setLoop(bool loop);
     bool roundCaps() const { return roundCaps_; }
     void setRoundCaps(bool round);
 
@@ -41,10 +30,10 @@ public:
     void draw(Painter& painter, const RenderView& view) override;
     std::optional<Rect> pixelBounds(const RenderView& view) const override;
 
+protected:
+    void pointsChanged() override { markChanged(); }
+
 private:
-    std::vector<Vec3> points_;
-    bool worldSpace_ = true;
-    bool loop_ = false;
     bool roundCaps_ = true;
     float startWidth_ = 0.05f, endWidth_ = 0.05f;
     Color startColor_ = Color::white(), endColor_ = Color::white();

@@ -46,7 +46,7 @@ struct Triangle : ::testing::Test {
         loop->PointAB = point("PointAB", {});
         loop->PointBC = point("PointBC", {});
         loop->PointCA = point("PointCA", {});
-        auto line = [&](Object* on) -> zb::Renderer* {
+        auto line = [&](Object* on) -> zb::LinePoints* {
             if (uiLines)
                 return &on->addComponent<zb::UiLine>();
             return &on->addComponent<zb::LineRenderer>();
@@ -56,11 +56,7 @@ struct Triangle : ::testing::Test {
         loop->LineCA = line(loop->PointCA);
         root.setActive(true);
     }
-    static Vec3 end(zb::Renderer* line, int i) {
-        if (auto* ui = dynamic_cast<zb::UiLine*>(line))
-            return ui->position(i);
-        return static_cast<zb::LineRenderer*>(line)->position(i);
-    }
+    static Vec3 end(const zb::LinePoints* line, int i) { return line->position(i); }
     void run(float seconds, float hz) {
         int n = int(seconds * hz + 0.5f);
         for (int i = 0; i < n; ++i)
