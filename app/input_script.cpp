@@ -6,6 +6,7 @@
 #include "online/s3_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/ui/modal_window.h"
@@ -106,7 +107,7 @@ std::string InputScript::tableReport() const {
     if (auto* shot = engine().findComponent<ShotController>()) {
         float angle = shot->cue ? shot->cue->eulerAngles().z : 0;
         r += "strikes=" + std::to_string(shot->strikes) + " judged=" + (shot->chkLogicDone ? "1" : "0") +
-             " cueAngle=" + std::to_string(angle);
+             " cueAngle=" + std::to_string(angle) + " cueAim=" + std::to_string(shot->cueAim);
     }
     if (auto* g = GameController::Instance)
         r += std::string(" ballsStriked=") + (g->BallsStriked ? "1" : "0") + " fault=\"" + g->FaultMessage +
@@ -116,6 +117,9 @@ std::string InputScript::tableReport() const {
     auto& g = GameManager::Instance();
     r += " scene=\"" + engine().activeSceneName() + "\" player=\"" + g.MyUserName +
          "\" coins=" + std::to_string(g.MyCoins) + " cash=" + std::to_string(g.MyCashs);
+    // The player's account as the store leaves it.
+    r += " cues=\"" + g.MyCues + "\" cueInUse=" + std::to_string(g.qIndex) + " qAim=" + std::to_string(g.qAim) +
+         " avatar=" + std::to_string(Prefs::shared().getInt("Avatar", 0));
     std::string dialogs;
     for (auto* m : engine().findComponents<ModalWindow>())
         if (m->isOpen())

@@ -10,6 +10,7 @@
 #include "app/scenes/game_scene.h"
 #include "app/scenes/lobby_scene.h"
 #include "app/scenes/main_menu_scene.h"
+#include "app/scenes/store_scene.h"
 #include "app/scenes/table_scene.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -37,6 +38,7 @@ constexpr std::array kScenes{
     SceneListEntry{kAccountStartScene, 9, buildAccountStartScene},
     SceneListEntry{kCardsDemoScene, 10, buildCardsDemoScene},
     SceneListEntry{kGalleryScene, 11, buildGallery},
+    SceneListEntry{kStoreScene, 12, buildStoreScene},
 };
 
 constexpr bool inBuildOrder() {

@@ -13,7 +13,8 @@ constexpr std::int32_t kTimePrice = 10;
 } // namespace
 
 void ChestTime::start() {
-    ChestTimeStart();
+    if (setUpOnStart)
+        ChestTimeStart();
 }
 
 void ChestTime::onDestroy() {

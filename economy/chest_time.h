@@ -25,6 +25,9 @@ public:
     zb::Button* chestButton = nullptr;
     bool isTimepurchased = false;
     RewardClock* clock = nullptr; // none: RewardClock::shared()
+    // The menu is made with the player's data in: set up at start. A scene that reads the data itself
+    // calls ChestTimeStart once it has arrived.
+    bool setUpOnStart = true;
 
     // The menu's loot-box dialog (the menu sets it); opened when the chest is ready.
     std::function<void()> ShowLootBox;

@@ -69,6 +69,8 @@ void PackCellView::SetData(const StorePackData& data, PackKind packKind) {
             continue; // not one of the four codes: left as the scene set it
         outlet->OutletPrice = price;
         outlet->ProductId = pack.productId;
+        if (outlet->itemFromPack)
+            outlet->PurchaseItem = std::string(pack.label) + (packKind == PackKind::Cash ? " Cash" : " Coins");
         if (outlet->OutletCode == packs::kPlatformStoreOutlet)
             if (auto* platform = outlet->object().getComponent<zb::store::PurchaseButton>())
                 platform->productId = pack.productId;

@@ -17,6 +17,8 @@ public:
     std::string OutletPrice; // written by the pack cell
     std::string PurchaseItem;
     std::string ProductId;       // the pack's product id, written by the pack cell (the order names it)
+    // The scene may leave PurchaseItem to the pack cell, which then names the pack ("1000 Coins").
+    bool itemFromPack = false;
     zb::UiText* label = nullptr; // the price label (the button's second child)
 
     // The carrier button's action: starts the web purchase of the "Main Camera" object.
