@@ -4,6 +4,7 @@
 #include "game/game_manager.h"
 #include "online/fab_manager.h"
 #include "platform/core/object.h"
+#include "platform/core/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_text.h"
 
@@ -18,6 +19,7 @@ void ChestTime::start() {
 }
 
 void ChestTime::onDestroy() {
+    *alive_ = false;
     wait_.end();
 }
 
@@ -70,6 +72,7 @@ void ChestTime::update() {
         return;
     if (IsChestReady()) {
         isNTSget = false;
+        ready_ = true;
         wait_.stopCounting();
         if (!isTimepurchased && ShowLootBox)
             ShowLootBox();
@@ -82,6 +85,7 @@ void ChestTime::update() {
 
 void ChestTime::PurchasedTimes() {
     isTimepurchased = true;
+    ready_ = true;
     wait_.setStartToZero();
     LastChesttimeOpen = 0;
     isNTSget = true;
@@ -90,17 +94,31 @@ void ChestTime::PurchasedTimes() {
 }
 
 void ChestTime::grantCoins(std::function<void(ClaimResult)> done) {
+    claiming_ = true;
     CoinUpdates& coins = FabManager::processCoinUpdates();
-    coins.UpdateCoins(kReward, gamstate::ready, [this, done](bool kept) {
-        // The start is deleted only once the coins are kept: a refused write leaves the reward claimable.
-        if (kept)
-            wait_.forget();
+    std::weak_ptr<bool> alive = alive_;
+    coins.UpdateCoins(kReward, gamstate::ready, [this, alive, done](bool kept) {
+        if (auto a = alive.lock(); a && *a) {
+            claiming_ = false;
+            // The start is deleted only once the coins are kept: a refused write leaves the chest claimable.
+            if (kept) {
+                claimed_ = true;
+                wait_.forget();
+            }
+        } else if (kept) {
+            zb::Prefs::shared().deleteKey("LastCashTimeOpen");
+        }
         if (done)
             done(kept ? ClaimResult::Claimed : ClaimResult::Refused);
     });
 }
 
 void ChestTime::ClaimLootBox(std::function<void(ClaimResult)> done) {
+    if (!claimable()) {
+        if (done)
+            done(ClaimResult::NotReady);
+        return;
+    }
     if (internetReachable && !internetReachable()) {
         if (done)
             done(ClaimResult::NoInternet);
@@ -115,6 +133,15 @@ void ChestTime::BuyTimeWithCash(std::function<void(ClaimResult)> done) {
             done(ClaimResult::NoInternet);
         return;
     }
+    if (!offered_ || claimed_ || claiming_) {
+        if (done)
+            done(ClaimResult::NotReady);
+        return;
+    }
+    if (ready_) {
+        ClaimLootBox(std::move(done)); // nothing to skip
+        return;
+    }
     if (GameManager::Instance().MyCashs <= kTimePrice - 1) {
         if (done)
             done(ClaimResult::NotEnoughCash);
@@ -126,16 +153,19 @@ void ChestTime::BuyTimeWithCash(std::function<void(ClaimResult)> done) {
             done(ClaimResult::Refused);
         return;
     }
-    fab->UpdateCash(-kTimePrice, gamstate::ready, [this, done](bool charged) {
+    claiming_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    fab->UpdateCash(-kTimePrice, gamstate::ready, [this, alive, done](bool charged) {
+        auto a = alive.lock();
+        if (!a || !*a)
+            return;
+        claiming_ = false;
         if (!charged) {
             if (done)
                 done(ClaimResult::Refused);
             return;
         }
-        grantCoins([this, done](ClaimResult r) {
-            PurchasedTimes();
-            if (done)
-                done(r);
-        });
+        PurchasedTimes();
+        grantCoins(done);
     });
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zb {
@@ -34,19 +35,22 @@ public:
     // The quick internet check (the menu sets it; none: assumed online).
     std::function<bool()> internetReachable;
 
-    enum class ClaimResult { Claimed, NoInternet, NotEnoughCash, Refused };
+    enum class ClaimResult { Claimed, NoInternet, NotEnoughCash, Refused, NotReady };
     void ChestTimeStart();
     bool IsChestReady();
     void OnTimeReceive(bool success, std::uint64_t time);
     void OnTimeReqest(bool success, std::uint64_t time);
     void PurchasedTimes();
 
-    // The loot box's claim: 1000 coins; the stored start is deleted once the back-end kept them.
+    // The loot box's claim: 1000 coins, once per ready chest; the stored start is deleted once the back-end
+    // kept them (a refused write leaves the chest claimable).
     void ClaimLootBox(std::function<void(ClaimResult)> done);
-    // Skips the wait for 10 cash: the coins are granted only after the charge is confirmed.
+    // Skips the wait for 10 cash: the coins are granted only after the charge is confirmed. A chest that
+    // is ready already is claimed without a charge.
     void BuyTimeWithCash(std::function<void(ClaimResult)> done);
 
     bool offered() const { return offered_; }
+    bool claimable() const { return ready_ && !claimed_ && !claiming_; }
 
 protected:
     void start() override;
@@ -58,4 +62,8 @@ private:
     RewardWait wait_{CashtimePlay, msToWait};
     bool offered_ = false;
     bool setUp_ = false;
+    bool ready_ = false;    // the wait has passed (or was bought)
+    bool claimed_ = false;  // its coins were kept
+    bool claiming_ = false; // a claim's write is in flight
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

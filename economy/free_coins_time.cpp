@@ -7,6 +7,7 @@
 #include "online/fab_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/popup_manager.h"
 #include "platform/ui/ui_text.h"
@@ -17,6 +18,7 @@ constexpr int kFlightItems = 15;
 } // namespace
 
 void FreeCoinsTime::onDestroy() {
+    *alive_ = false;
     wait_.end();
 }
 
@@ -31,6 +33,9 @@ void FreeCoinsTime::setFreeButton(bool on) {
 }
 
 void FreeCoinsTime::StartFreeBonus() {
+    if (claiming_)
+        return; // the claim's own write brought this read; its answer decides
+    ready_ = false;
     setBadge(false);
     setFreeButton(false);
     if (GameManager::Instance().MyCoins >= kGift) {
@@ -74,7 +79,10 @@ void FreeCoinsTime::update() {
         return;
     if (FreeCoinsReady()) {
         isNTSget = false;
+        ready_ = true;
         wait_.stopCounting();
+        if (timertext)
+            timertext->setText("Ready!");
         setBadge(true);
         setFreeButton(true);
         if (!isTimepurchased) {
@@ -109,8 +117,8 @@ void FreeCoinsTime::HideFreeCoinGiftAnime() {
 }
 
 void FreeCoinsTime::ReceiveGiftCoins() {
-    if (claiming_)
-        return; // one claim at a time: a second press must not credit twice
+    if (!claimable())
+        return; // only a gift whose wait has passed, and one claim at a time
     if (internetReachable && !internetReachable()) {
         if (zb::PopupManager::Instance)
             zb::PopupManager::Instance->show("nointernet");
@@ -121,10 +129,18 @@ void FreeCoinsTime::ReceiveGiftCoins() {
     isTimepurchased = false;
     setBadge(false);
     setFreeButton(false);
-    FabManager::processCoinUpdates().UpdateCoins(kGift, gamstate::ready, [this](bool kept) {
+    std::weak_ptr<bool> alive = alive_;
+    FabManager::processCoinUpdates().UpdateCoins(kGift, gamstate::ready, [this, alive](bool kept) {
+        auto a = alive.lock();
+        if (!a || !*a) {
+            if (kept)
+                zb::Prefs::shared().deleteKey("freecoinopen");
+            return;
+        }
         claiming_ = false;
         if (kept) {
             // Deleted only once the coins are kept; a refused write leaves the gift claimable.
+            ready_ = false;
             wait_.forget();
             return;
         }

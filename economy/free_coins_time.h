@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zb {
@@ -45,6 +46,8 @@ public:
     void HideFreeCoinGiftAnime();
 
     bool claiming() const { return claiming_; }
+    // The gift's wait has passed and its coins were not yet kept.
+    bool claimable() const { return ready_ && !claiming_; }
 
 protected:
     void update() override;
@@ -55,4 +58,6 @@ private:
     void setFreeButton(bool on);
     RewardWait wait_{freecoinplay, msToWait};
     bool claiming_ = false;
+    bool ready_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -16,7 +16,7 @@ public:
     virtual int subscribe(Listener listener) = 0;
     virtual void unsubscribe(int id) = 0;
 
-    // The clock the scene's rewards use; none until the app or a test sets one.
+    // The clock the rewards use: the game's trusted network clock unless a test set another.
     static RewardClock* shared();
-    static void setShared(RewardClock* clock);
+    static void setShared(RewardClock* clock); // nullptr: back to the trusted clock
 };

@@ -1,6 +1,7 @@
 #include "economy/reward_wait.h"
 
 #include "economy/ticks.h"
+#include "economy/unbiased_reward_clock.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 
@@ -25,7 +26,8 @@ HoursMinutesSeconds split(double r) {
 } // namespace
 
 RewardClock* RewardClock::shared() {
-    return sharedClock;
+    static UnbiasedRewardClock trusted;
+    return sharedClock ? sharedClock : &trusted;
 }
 
 void RewardClock::setShared(RewardClock* clock) {

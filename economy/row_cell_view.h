@@ -19,7 +19,7 @@ public:
     zb::UiText* text = nullptr;
     zb::Image* avatar = nullptr;
     zb::Image* selectionPanel = nullptr;
-    zb::Color selectedColor = zb::Color::rgba8(242, 184, 36);
+    zb::Color selectedColor = zb::Color::rgba8(214, 138, 24);
     zb::Color unSelectedColor = zb::Color(1, 1, 1, 0.08f);
     int DataIndex = -1;
     std::function<void(RowCellView&)> selected;

@@ -69,14 +69,16 @@ Object& makeCueCellTemplate(Object& parent, float width, float height) {
     std::vector<Image*>* lamps[] = {&cell.ForceIndicators, &cell.AimIndicators, &cell.TimeIndicators};
     for (int row = 0; row < 3; ++row) {
         float y = -56 - float(row) * 26;
-        UiText& name = label(o, std::string(statNames[row]) + "Label", statNames[row], 18, TextAlign::MiddleRight, kLabel);
+        UiText& name = label(o, std::string(statNames[row]) + "Label", statNames[row], 18,
+                             TextAlign::MiddleRight, kLabel);
         RectTransform::of(name.object()).place({0, 1}, {0, 1}, {340, y}, {70, 24});
         for (int i = 0; i < 4; ++i) {
             Image& lamp = ui::panel(o, std::string(statNames[row]) + std::to_string(i), CueCellView::kLampOff,
                                     kLampSize / 2);
             lamp.setRaycastTarget(false);
             RectTransform::of(lamp.object())
-                .place({0, 1}, {0, 1}, {420 + float(i) * (kLampSize + kLampGap), y - 4}, {kLampSize, kLampSize});
+                .place({0, 1}, {0, 1}, {420 + float(i) * (kLampSize + kLampGap), y - 4},
+                       {kLampSize, kLampSize});
             lamps[row]->push_back(&lamp);
         }
     }
@@ -112,7 +114,8 @@ Object& makePackCellTemplate(Object& parent, bool cash, float width) {
     auto& toggle = header.object().addComponent<Button>();
     toggle.setTargetGraphic(&header);
     cell.expandButton = &toggle;
-    Image& icon = ui::image(header.object(), "Icon", Resources::load(cash ? art::kCashIconPath : art::kCoinIconPath));
+    Image& icon =
+        ui::image(header.object(), "Icon", Resources::load(cash ? art::kCashIconPath : art::kCoinIconPath));
     icon.setRaycastTarget(false);
     RectTransform::of(icon.object()).place({0, 0.5f}, {0, 0.5f}, {24, 0}, {72, 72});
     cell.itemPriceText = &label(header.object(), "Amount", "", 40, TextAlign::MiddleLeft, ui::theme().accent);
@@ -120,18 +123,22 @@ Object& makePackCellTemplate(Object& parent, bool cash, float width) {
     RectTransform::of(cell.itemPriceText->object()).place({0, 0.5f}, {0, 0.5f}, {112, 4}, {220, 56});
     UiText& unit = label(header.object(), "Unit", cash ? "Cash" : "Coins", 24, TextAlign::MiddleLeft, kLabel);
     RectTransform::of(unit.object()).place({0, 0.5f}, {0, 0.5f}, {300, 0}, {140, 40});
-    UiText& hint = label(header.object(), "Hint", "Tap to see how to pay", 20, TextAlign::MiddleRight, kLabel);
+    UiText& hint =
+        label(header.object(), "Hint", "Tap to see how to pay", 20, TextAlign::MiddleRight, kLabel);
     RectTransform::of(hint.object()).place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {320, 40});
 
     // The outlets, shown while the cell is expanded.
     Object& outlets = ui::child(o, "Outlets");
-    RectTransform::of(outlets).place({0, 1}, {0, 1}, {0, -sizes.collapsedSize}, {width, sizes.expandedSize - sizes.collapsedSize});
+    RectTransform::of(outlets).place({0, 1}, {0, 1}, {0, -sizes.collapsedSize},
+                                     {width, sizes.expandedSize - sizes.collapsedSize});
     float w = (width - 5 * 18) / 4;
     for (std::size_t i = 0; i < kOutlets.size(); ++i) {
         const auto& spec = kOutlets[i];
         bool platform = std::string(spec.code) == packs::kPlatformStoreOutlet;
-        Image& panel = ui::panel(outlets, std::string("Outlet") + spec.code, platform ? kPlatformOutlet : kOutlet, 14);
-        RectTransform::of(panel.object()).place({0, 0.5f}, {0, 0.5f}, {18 + float(i) * (w + 18), 0}, {w, 130});
+        Image& panel =
+            ui::panel(outlets, std::string("Outlet") + spec.code, platform ? kPlatformOutlet : kOutlet, 14);
+        RectTransform::of(panel.object())
+            .place({0, 0.5f}, {0, 0.5f}, {18 + float(i) * (w + 18), 0}, {w, 130});
         auto& button = panel.object().addComponent<Button>();
         button.setTargetGraphic(&panel);
         UiText& name = label(panel.object(), "Name", spec.name, 22, TextAlign::MiddleCenter, kLabel);
@@ -162,7 +169,8 @@ Object& makeAvatarRowTemplate(Object& parent, float width) {
     float cellWidth = width / 5;
     for (int k = 0; k < 5; ++k) {
         Image& area = ui::panel(o, "Avatar" + std::to_string(k), Color(1, 1, 1, 0.001f));
-        RectTransform::of(area.object()).place({0, 0.5f}, {0, 0.5f}, {float(k) * cellWidth + 6, 0}, {cellWidth - 12, 190});
+        RectTransform::of(area.object())
+            .place({0, 0.5f}, {0, 0.5f}, {float(k) * cellWidth + 6, 0}, {cellWidth - 12, 190});
         auto& button = area.object().addComponent<Button>();
         button.setTargetGraphic(&area);
         auto& cell = area.object().addComponent<RowCellView>();
@@ -175,7 +183,8 @@ Object& makeAvatarRowTemplate(Object& parent, float width) {
         cell.avatar = &ui::image(container, "Picture", {});
         cell.avatar->setRaycastTarget(false);
         RectTransform::of(cell.avatar->object()).place({0.5f, 1}, {0.5f, 1}, {0, -14}, {136, 136});
-        cell.text = &label(container, "Number", "", 22, TextAlign::MiddleCenter, kLabel);
+        cell.text = &label(container, "Number", "", 22, TextAlign::MiddleCenter);
+        cell.text->setBold(true);
         RectTransform::of(cell.text->object()).place({0.5f, 0}, {0.5f, 0}, {0, 8}, {120, 30});
         row.rowCellViews.push_back(&cell);
     }

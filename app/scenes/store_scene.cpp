@@ -18,6 +18,7 @@
 #include "match/collecting_effect_controller.h"
 #include "menus/scene_loader.h"
 #include "online/fab_manager.h"
+#include "online/internet_controller.h"
 #include "online/user_profile.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -56,8 +57,8 @@ constexpr Vec2 kListOrigin{30, 24}; // lower-left corner of the lists
 constexpr Vec2 kListSize{900, 512};
 constexpr float kCueListHeight = 460; // below the cue sub-tab bar
 constexpr float kCueCellHeight = 150;
-constexpr float kChestWaitMs = 60 * 60 * 1000;     // the chest's wait (setting rewards.chest_wait_ms)
-constexpr float kGiftWaitMs = 30 * 60 * 1000;      // the free gift's wait (setting rewards.gift_wait_ms)
+constexpr float kChestWaitMs = 60 * 60 * 1000; // the chest's wait (setting rewards.chest_wait_ms)
+constexpr float kGiftWaitMs = 30 * 60 * 1000;  // the free gift's wait (setting rewards.gift_wait_ms)
 
 // Keeps the header's balances and picture in step with the game record.
 class StoreHeader : public zb::Component {
@@ -129,23 +130,24 @@ private:
             }
             if (gift && GameManager::Instance().MyCoins >= 1000 && gift->timertext)
                 gift->timertext->setText("For players under 1000 coins");
-            zb::log::info("Store ready: coins " + std::to_string(GameManager::Instance().MyCoins) + ", cash " +
-                          std::to_string(GameManager::Instance().MyCashs));
+            zb::log::info("Store ready: coins " + std::to_string(GameManager::Instance().MyCoins) +
+                          ", cash " + std::to_string(GameManager::Instance().MyCashs));
         });
     }
     int signedIn_ = -1, failed_ = -1, read_ = -1;
 };
 
-zb::UiText& text(zb::Object& parent, const std::string& name, const std::string& value, float size, Vec2 anchor,
-                 Vec2 pos, Vec2 box, zb::TextAlign align = zb::TextAlign::MiddleLeft, Color color = ui::theme().text) {
+zb::UiText& text(zb::Object& parent, const std::string& name, const std::string& value, float size,
+                 Vec2 anchor, Vec2 pos, Vec2 box, zb::TextAlign align = zb::TextAlign::MiddleLeft,
+                 Color color = ui::theme().text) {
     zb::UiText& t = ui::text(parent, name, value, size, align, color);
     t.setRaycastTarget(false);
     RectTransform::of(t.object()).place(anchor, anchor, pos, box);
     return t;
 }
 
-zb::Button& button(zb::Object& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 pos,
-                   Vec2 size, Color color = ui::theme().button, float fontSize = 26) {
+zb::Button& button(zb::Object& parent, const std::string& name, const std::string& label, Vec2 anchor,
+                   Vec2 pos, Vec2 size, Color color = ui::theme().button, float fontSize = 26) {
     zb::Button& b = ui::button(parent, name, label, color);
     RectTransform::of(b.object()).place(anchor, anchor, pos, size);
     if (auto* t = b.object().getComponentInChildren<zb::UiText>())
@@ -163,9 +165,10 @@ zb::ListView& list(zb::Object& parent, const std::string& name, float height = k
 zb::ModalWindow& message(zb::Object& popups, const std::string& id, const std::string& title,
                          const std::string& description, const std::string& ok, bool withCancel) {
     zb::ModalWindow& m = ui::modalWindow(popups, id);
+    m.confirmButton()->object().setName(id + "OK"); // each dialog's button has a name of its own
     m.setTitle(title);
     m.setDescriptionText(description);
-    if (auto* t = m.confirmButton()->object().getComponentInChildren<zb::UiText>())
+    if (auto* t = m.confirmButton()->object().getComponentInChildren<zb::UiText>(true))
         t->setText(ok);
     if (!withCancel) {
         m.cancelButton()->object().setActive(false);
@@ -195,10 +198,12 @@ void buildStoreScene(zb::Engine& engine) {
     zb::Object& backend = engine.createObject("Backend");
     backend.addComponent<FabManager>();
     engine.createObject("Store").addComponent<iapManager>();
-    zb::Object& camera = engine.find("Main Camera") ? *engine.find("Main Camera") : engine.createObject("Main Camera");
+    zb::Object& camera =
+        engine.find("Main Camera") ? *engine.find("Main Camera") : engine.createObject("Main Camera");
     auto& telcom = camera.addComponent<TelComController>();
     std::string gateway = settings.get("store.gateway_url", "embedded");
-    telcom.tovi_firstcall_url = gateway == "embedded" ? settings.get("store.embedded_gateway_url", "") : gateway;
+    telcom.tovi_firstcall_url =
+        gateway == "embedded" ? settings.get("store.embedded_gateway_url", "") : gateway;
     auto& web = camera.addComponent<PurchaseWebView>();
     web.Telcom = &camera;
     web.telcomcontroller = &telcom;
@@ -219,19 +224,20 @@ void buildStoreScene(zb::Engine& engine) {
     head.name->setBold(true);
     text(header.object(), "Hint", "Tap your picture to change it", 16, {0, 0.5f}, {104, -20}, {300, 26},
          zb::TextAlign::MiddleLeft, kDim);
-    text(header.object(), "StoreTitle", "STORE", 44, {0.5f, 0.5f}, {-100, 0}, {300, 60}, zb::TextAlign::MiddleCenter,
-         ui::theme().accent)
+    text(header.object(), "StoreTitle", "STORE", 44, {0.5f, 0.5f}, {-100, 0}, {300, 60},
+         zb::TextAlign::MiddleCenter, ui::theme().accent)
         .setBold(true);
     zb::Image& coinIcon = ui::image(header.object(), "CoinIcon", zb::Resources::load(zb::art::kCoinIconPath));
     RectTransform::of(coinIcon.object()).place({1, 0.5f}, {1, 0.5f}, {-420, 0}, {44, 44});
-    head.coins = &text(header.object(), "CoinsAmount", "", 30, {1, 0.5f}, {-290, 0}, {120, 44}, zb::TextAlign::MiddleLeft,
-                       ui::theme().accent);
+    head.coins = &text(header.object(), "CoinsAmount", "", 30, {1, 0.5f}, {-290, 0}, {120, 44},
+                       zb::TextAlign::MiddleLeft, ui::theme().accent);
     zb::Image& cashIcon = ui::image(header.object(), "CashIcon", zb::Resources::load(zb::art::kCashIconPath));
     RectTransform::of(cashIcon.object()).place({1, 0.5f}, {1, 0.5f}, {-236, 0}, {44, 44});
-    head.cash = &text(header.object(), "CashsAmount", "", 30, {1, 0.5f}, {-120, 0}, {100, 44}, zb::TextAlign::MiddleLeft,
-                      Color::rgba8(111, 227, 154));
+    head.cash = &text(header.object(), "CashsAmount", "", 30, {1, 0.5f}, {-120, 0}, {100, 44},
+                      zb::TextAlign::MiddleLeft, Color::rgba8(111, 227, 154));
     SceneLoader& loader = zb::app::addSceneLoader(screen);
-    zb::Button& play = button(header.object(), "PlayButton", "PLAY", {1, 0.5f}, {-18, 0}, {96, 56}, ui::theme().button, 24);
+    zb::Button& play =
+        button(header.object(), "PlayButton", "PLAY", {1, 0.5f}, {-18, 0}, {96, 56}, ui::theme().button, 24);
     // The two-player table, where the cue in use sets the force and the aim lines.
     play.onClick().addListener(
         [&loader, table = settings.get("store.play_scene", "4.Online")] { loader.LoadScene(table); });
@@ -248,8 +254,10 @@ void buildStoreScene(zb::Engine& engine) {
     RectTransform::of(tabBar).stretch();
     shop.tab = &tabBar.addComponent<zb::CanvasGroup>();
     zb::Button& own = button(tabBar, "TitleButtonOwn", "Own", {0, 1}, {38, -178}, {160, 40}, kTabOff, 22);
-    zb::Button& standard = button(tabBar, "TitleButtonStandard", "Standard", {0, 1}, {208, -178}, {160, 40}, kTabOff, 22);
-    zb::Button& dragon = button(tabBar, "TitleButtonDragon", "Dragon", {0, 1}, {378, -178}, {160, 40}, kTabOff, 22);
+    zb::Button& standard =
+        button(tabBar, "TitleButtonStandard", "Standard", {0, 1}, {208, -178}, {160, 40}, kTabOff, 22);
+    zb::Button& dragon =
+        button(tabBar, "TitleButtonDragon", "Dragon", {0, 1}, {378, -178}, {160, 40}, kTabOff, 22);
 
     zb::Object& cueStoreObject = ui::child(shopObject, "CueStore");
     RectTransform::of(cueStoreObject).stretch();
@@ -282,8 +290,9 @@ void buildStoreScene(zb::Engine& engine) {
         zb::Object& panel = ui::child(shopObject, name);
         RectTransform::of(panel).stretch();
         zb::ListView& l = list(panel, name + "List");
-        PackCellController& c = cash ? static_cast<PackCellController&>(panel.addComponent<CashCellController>())
-                                     : panel.addComponent<CoinCellController>();
+        PackCellController& c =
+            cash ? static_cast<PackCellController&>(panel.addComponent<CashCellController>())
+                 : panel.addComponent<CoinCellController>();
         c.listView = &l;
         c.cellTemplate = &zb::app::makePackCellTemplate(panel, cash, kListSize.x - 16);
         return c;
@@ -298,33 +307,46 @@ void buildStoreScene(zb::Engine& engine) {
         setTab(&coinTab, chosen == &coinTab);
         setTab(&cashTab, chosen == &cashTab);
     };
-    cueTab.onClick().addListener([&shop, tabs, &cueTab] { tabs(&cueTab); shop.ShowCueStore(); });
-    coinTab.onClick().addListener([&shop, tabs, &coinTab] { tabs(&coinTab); shop.ShowCoinStore(); });
-    cashTab.onClick().addListener([&shop, tabs, &cashTab] { tabs(&cashTab); shop.ShowCashStore(); });
+    cueTab.onClick().addListener([&shop, tabs, &cueTab] {
+        tabs(&cueTab);
+        shop.ShowCueStore();
+    });
+    coinTab.onClick().addListener([&shop, tabs, &coinTab] {
+        tabs(&coinTab);
+        shop.ShowCoinStore();
+    });
+    cashTab.onClick().addListener([&shop, tabs, &cashTab] {
+        tabs(&cashTab);
+        shop.ShowCashStore();
+    });
 
     // The side column: the reward chest and the free gift.
     zb::Image& side = ui::panel(root, "Side", kSide, 18);
     RectTransform::of(side.object()).place({1, 1}, {1, 1}, {-24, -106}, {310, 580});
-    text(side.object(), "RewardsTitle", "REWARDS", 28, {0.5f, 1}, {0, -30}, {280, 40}, zb::TextAlign::MiddleCenter,
-         ui::theme().accent)
+    text(side.object(), "RewardsTitle", "REWARDS", 28, {0.5f, 1}, {0, -30}, {280, 40},
+         zb::TextAlign::MiddleCenter, ui::theme().accent)
         .setBold(true);
-    zb::Button& chestButton = button(side.object(), "Rewards", "", {0.5f, 1}, {0, -72}, {270, 100}, Color::rgba8(150, 92, 36));
+    zb::Button& chestButton =
+        button(side.object(), "Rewards", "", {0.5f, 1}, {0, -72}, {270, 100}, Color::rgba8(150, 92, 36));
     auto& chest = chestButton.object().addComponent<ChestTime>();
     chest.setUpOnStart = false; // set up once the player's data has arrived
+    chest.internetReachable = [] { return InternetController::quickTest(); };
     chest.msToWait = settings.getFloat("rewards.chest_wait_ms", kChestWaitMs);
     chest.chestButton = &chestButton;
     chest.rewaredamounttext = chestButton.object().getComponentInChildren<zb::UiText>();
     chest.rewaredamounttext->setFontSize(24);
     chest.rewaredamounttext->setText("Rewards");
     chestButton.setInteractable(false);
-    chest.timertext = &text(side.object(), "ChestTimer", "Waiting for the time server", 20, {0.5f, 1}, {0, -180},
-                            {280, 30}, zb::TextAlign::MiddleCenter, kDim);
-    zb::Button& skip = button(side.object(), "BuyCashTime", "Open now: 10 cash", {0.5f, 1}, {0, -220}, {270, 48},
-                              kTabOff, 20);
+    chest.timertext = &text(side.object(), "ChestTimer", "Waiting for the time server", 20, {0.5f, 1},
+                            {0, -180}, {280, 30}, zb::TextAlign::MiddleCenter, kDim);
+    zb::Button& skip = button(side.object(), "BuyCashTime", "Open now: 10 cash", {0.5f, 1}, {0, -220},
+                              {270, 48}, kTabOff, 20);
 
-    text(side.object(), "GiftTitle", "Free coins", 24, {0.5f, 1}, {0, -318}, {280, 36}, zb::TextAlign::MiddleCenter)
+    text(side.object(), "GiftTitle", "Free coins", 24, {0.5f, 1}, {0, -318}, {280, 36},
+         zb::TextAlign::MiddleCenter)
         .setBold(true);
-    zb::Button& freeButton = button(side.object(), "FreeButton", "1000 FREE", {0.5f, 1}, {0, -386}, {270, 80});
+    zb::Button& freeButton =
+        button(side.object(), "FreeButton", "1000 FREE", {0.5f, 1}, {0, -386}, {270, 80});
     freeButton.setInteractable(false);
     zb::Image& badge = ui::panel(freeButton.object(), "Badge", Color::rgba8(230, 60, 60), 14);
     RectTransform::of(badge.object()).place({1, 1}, {0.5f, 0.5f}, {-6, -6}, {28, 28});
@@ -333,23 +355,24 @@ void buildStoreScene(zb::Engine& engine) {
     auto& gift = side.object().addComponent<FreeCoinsTime>();
     gift.msToWait = settings.getFloat("rewards.gift_wait_ms", kGiftWaitMs);
     gift.freeButton = &freeButton;
+    gift.internetReachable = [] { return InternetController::quickTest(); };
     gift.notiobj = &badge.object();
-    gift.timertext = &text(side.object(), "GiftTimer", "Waiting for the time server", 20, {0.5f, 1}, {0, -460}, {280, 30},
-                           zb::TextAlign::MiddleCenter, kDim);
+    gift.timertext = &text(side.object(), "GiftTimer", "Waiting for the time server", 20, {0.5f, 1},
+                           {0, -460}, {280, 30}, zb::TextAlign::MiddleCenter, kDim);
     freeButton.onClick().addListener([&gift] { gift.OpenFreeCoinGiftBox(); });
 
     // The coin flight of the gift: from the free button to the coin balance.
     zb::Object& flight = ui::child(root, "CoinsGivingAnimie");
     RectTransform::of(flight).stretch();
     zb::Image& coin = ui::image(flight, "CoinItem", zb::Resources::load(zb::art::kCoinIconPath));
-    RectTransform::of(coin.object()).place({0.5f, 0.5f}, {0, 0}, {40, 40});
+    RectTransform::of(coin.object()).place({0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40});
     coin.setRaycastTarget(false);
     coin.object().setTemplate(true);
     coin.object().setActive(false);
     zb::Object& from = ui::child(flight, "CoinPop");
-    RectTransform::of(from).place({1, 1}, {0.5f, 0.5f}, {-179, -466}, {10, 10});
+    RectTransform::of(from).place({0, 0}, {0.5f, 0.5f}, {1101, 188}, {10, 10}); // the free button
     zb::Object& to = ui::child(flight, "CoinDestination");
-    RectTransform::of(to).place({1, 1}, {0.5f, 0.5f}, {-390, -45}, {10, 10});
+    RectTransform::of(to).place({0, 0}, {0.5f, 0.5f}, {838, 675}, {10, 10}); // the coin balance
     auto& fx = flight.addComponent<CollectingEffectController>();
     fx.itemTemplate = &coin.object();
     fx._popPosition = &from;
@@ -364,12 +387,28 @@ void buildStoreScene(zb::Engine& engine) {
     RectTransform::of(webPanel.object()).stretch();
     zb::Image& webBox = ui::panel(webPanel.object(), "Box", ui::theme().panel.withAlpha(1), 22);
     RectTransform::of(webBox.object()).place({0.5f, 1}, {0.5f, 1}, {0, -110}, {620, 220});
-    text(webBox.object(), "Title", "Carrier billing", 30, {0.5f, 1}, {0, -36}, {560, 44}, zb::TextAlign::MiddleCenter,
-         ui::theme().accent)
+    text(webBox.object(), "Title", "Carrier billing", 30, {0.5f, 1}, {0, -36}, {560, 44},
+         zb::TextAlign::MiddleCenter, ui::theme().accent)
         .setBold(true);
-    web.statusText = &text(webBox.object(), "Status", "", 22, {0.5f, 0.5f}, {0, 6}, {580, 40}, zb::TextAlign::MiddleCenter);
+    web.statusText = &text(webBox.object(), "Status", "", 22, {0.5f, 0.5f}, {0, 6}, {580, 40},
+                           zb::TextAlign::MiddleCenter);
     zb::Button& done = button(webBox.object(), "Done", "Done", {0.5f, 0}, {-110, 22}, {190, 56});
-    zb::Button& close = button(webBox.object(), "Close", "Close", {0.5f, 0}, {110, 22}, {190, 56}, ui::theme().buttonAlt);
+    zb::Button& close =
+        button(webBox.object(), "WebClose", "Close", {0.5f, 0}, {0, 22}, {190, 56}, ui::theme().buttonAlt);
+    // Close sits in the middle, or beside Done when the page is in the desktop browser.
+    struct CloseBesideDone : zb::Component {
+        zb::Object* done = nullptr;
+        zb::Object* close = nullptr;
+        void update() override {
+            float x = done->activeSelf() ? 110.0f : 0.0f;
+            auto& rect = RectTransform::of(*close);
+            if (rect.anchoredPosition().x != x)
+                rect.setAnchoredPosition({x, rect.anchoredPosition().y});
+        }
+    };
+    auto& besideDone = webBox.object().addComponent<CloseBesideDone>();
+    besideDone.done = &done.object();
+    besideDone.close = &close.object();
     close.onClick().addListener([&web] { web.HideTelcomPurchaseWeb(); });
     web.doneButton = &done;
     web.webPanel = &webPanel.object();
@@ -386,30 +425,46 @@ void buildStoreScene(zb::Engine& engine) {
     popups.setSiblingIndex(root.childCount() - 1);
     message(popups, "notenoughcoins", "Not Enough Coins", "Buy a coin pack to get this cue.", "OK", false);
     message(popups, "notenoughcash", "Not Enough Cash", "Buy a cash pack to get this cue.", "OK", false);
+    message(popups, "nointernet", "No internet", "Connect to the internet and try again.", "OK", false);
     zb::ModalWindow& refused = message(popups, "purchasefailed", "Store",
                                        "The purchase did not go through. Nothing was charged.", "OK", false);
     cueStore.onRefused = [&refused](const std::string&) { refused.open(); };
     zb::ModalWindow& info = message(popups, "storemessage", "Rewards", "", "OK", false);
-    zb::ModalWindow& lootBox = message(popups, "lootbox", "Your chest is ready!", "Open it to collect 1000 coins.",
-                                       "Collect", false);
+    zb::ModalWindow& lootBox = message(popups, "lootbox", "Your chest is ready!",
+                                       "Open it to collect 1000 coins.", "Collect", false);
     chest.ShowLootBox = [&lootBox] { lootBox.open(); };
     auto claimed = [&info](ChestTime::ClaimResult r) {
         if (r == ChestTime::ClaimResult::Claimed)
             return;
-        info.setDescriptionText(r == ChestTime::ClaimResult::NoInternet      ? "No internet connection."
-                                : r == ChestTime::ClaimResult::NotEnoughCash ? "Not Enough Cash"
-                                                                             : "The coins could not be added. Try again.");
+        info.setDescriptionText(r == ChestTime::ClaimResult::NoInternet ? "No internet connection."
+                                : r == ChestTime::ClaimResult::NotEnoughCash
+                                    ? "Not Enough Cash"
+                                    : "The coins could not be added. Try again.");
         info.open();
     };
-    lootBox.onConfirm().addListener([&chest, claimed] { chest.ClaimLootBox(claimed); });
-    zb::ModalWindow& exchange = message(popups, "cashtime", "Open the chest now?", "Skip the wait for 10 cash and collect 1000 coins.",
-                                        "Pay 10", true);
+    lootBox.onConfirm().addListener([&chest, claimed] {
+        chest.ClaimLootBox(claimed);
+        if (chest.timertext)
+            chest.timertext->setText("Collected");
+    });
+    zb::ModalWindow& exchange = message(popups, "cashtime", "Open the chest now?",
+                                        "Skip the wait for 10 cash and collect 1000 coins.", "Pay 10", true);
     exchange.onConfirm().addListener([&chest, claimed] { chest.BuyTimeWithCash(claimed); });
     skip.onClick().addListener([&exchange] { exchange.open(); });
-    chestButton.onClick().addListener([&lootBox] { lootBox.open(); });
-    zb::ModalWindow& giftBox = message(popups, "freecoinsreward", "Free coins!", "Here are 1000 coins to keep you playing.",
-                                       "Collect", false);
-    giftBox.onConfirm().addListener([&gift] { gift.ReceiveGiftCoins(); });
+    // While the chest waits, its button offers to skip the wait; once ready its loot box opens by itself.
+    chestButton.onClick().addListener([&chest, &lootBox, &exchange] {
+        if (chest.claimable())
+            lootBox.open();
+        else
+            exchange.open();
+    });
+    zb::ModalWindow& giftBox = message(popups, "freecoinsreward", "Free coins!",
+                                       "Here are 1000 coins to keep you playing.", "Collect", false);
+    giftBox.onConfirm().addListener([&gift] {
+        gift.ReceiveGiftCoins();
+        if (gift.timertext)
+            gift.timertext->setText("Collected");
+    });
 
     // The avatar pop-up.
     zb::Object& avatarPopup = ui::child(popups, "avatarstore");
@@ -421,7 +476,7 @@ void buildStoreScene(zb::Engine& engine) {
          zb::TextAlign::MiddleCenter, ui::theme().accent)
         .setBold(true);
     zb::ListView& grid = ui::listView(avatarBox.object(), "AvatarGrid");
-    RectTransform::of(grid.object()).place({0.5f, 0}, {0.5f, 0}, {0, 96}, {1060, 480});
+    RectTransform::of(grid.object()).place({0.5f, 0}, {0.5f, 0}, {0, 96}, {1060, 440});
     grid.setSpacing(0);
     grid.setPadding(0);
     auto& avatars = avatarBox.object().addComponent<AvatarController>();

@@ -23,10 +23,11 @@ static std::string quote(const std::string& s) {
 }
 
 GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args,
-                const std::vector<std::string>& env) {
+                const std::vector<std::string>& env, bool keepFolder) {
     GameRun run;
     fs::path home = fs::temp_directory_path() / ("zembro-e2e-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(home);
+    if (!keepFolder)
+        fs::remove_all(home);
     fs::create_directories(home);
     run.folder = home.string();
     std::ofstream(home / "script.txt") << script;

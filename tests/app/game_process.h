@@ -11,7 +11,8 @@ struct GameRun {
 };
 
 // `script` is written to a file and passed with --script; `args` come after it; `env` holds extra
-// NAME=value environment entries (settings as ZEMBRO_<KEY>).
+// NAME=value environment entries (settings as ZEMBRO_<KEY>). `keepFolder`: run again in the folder of an
+// earlier run of that name (its settings, preferences and the embedded back-end's data), not a fresh one.
 GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args,
-                const std::vector<std::string>& env = {});
+                const std::vector<std::string>& env = {}, bool keepFolder = false);
 bool haveDisplay();
