@@ -6,6 +6,7 @@
 #include "app/input_script.h"
 #include "app/physics_pointer_hits.h"
 #include "app/scene_list.h"
+#include "audio/clips/sound_clips.h"
 #include "audio/sound_controller.h"
 #include "audio/sound_object.h"
 #include "game/game_manager.h"
@@ -40,6 +41,7 @@ RenderOptions renderOptions(const AppOptions& o) {
     r.width = o.width;
     r.height = o.height;
     r.software = o.software;
+    r.driver = renderDriverNamed(Settings::shared().get("renderer", "auto"));
     r.clearColor = Color::rgba8(12, 18, 28);
     return r;
 }
@@ -121,7 +123,9 @@ int runGame(const AppOptions& options) {
 
     AudioSystem audio(engine);
     // The sound component outlives every scene; the card sounds reach it through a bridge beside it.
-    SoundController& sound = createSoundObject(engine);
+    // Without a sound device nothing can be heard: the long background loops are not made at all.
+    SoundController& sound =
+        createSoundObject(engine, audio.audible() ? SoundClips::shared() : SoundClips::sharedWithoutLoops());
     sound.object().addComponent<CardSoundsBridge>();
 
     art::ArtOptions artOptions;

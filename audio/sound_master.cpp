@@ -6,6 +6,7 @@
 #include "platform/core/prefs.h"
 
 #include <algorithm>
+#include <chrono>
 
 void SoundMaster::awake() {
     zb::log::info("sound base awake");
@@ -110,19 +111,47 @@ void SoundMaster::SetVolume(float volume) {
 
 // ---- music and tune ----
 
+void SoundMaster::update() {
+    takeArrivedLoops();
+}
+
+void SoundMaster::takeArrivedLoops() {
+    auto arrived = [](std::shared_future<zb::AudioClipPtr>& later, zb::AudioClipPtr& clip) {
+        if (!later.valid() || later.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        clip = later.get();
+        later = {};
+        return true;
+    };
+    if (arrived(musicLater, music) && !currentMusic) {
+        currentMusic = music;
+        if (musicWanted_)
+            PlayCurrentMusic();
+    }
+    if (arrived(tuneLater, tune) && !currentTune) {
+        currentTune = tune;
+        if (tuneWanted_)
+            PlayCurrentTune();
+    }
+}
+
 void SoundMaster::PlayCurrentMusic() {
+    musicWanted_ = true;
     playBackground(musicSource, currentMusic, musicOn_, musicVolumeTween, &SoundMaster::StopMusic);
 }
 
 void SoundMaster::PlayCurrentTune() {
+    tuneWanted_ = true;
     playBackground(tuneSource, currentTune, tuneOn_, tuneVolumeTween, &SoundMaster::StopTune);
 }
 
 void SoundMaster::StopMusic() {
+    musicWanted_ = false;
     stopBackground(musicSource, musicVolumeTween);
 }
 
 void SoundMaster::StopTune() {
+    tuneWanted_ = false;
     stopBackground(tuneSource, tuneVolumeTween);
 }
 

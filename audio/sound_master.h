@@ -13,6 +13,7 @@
 #include "platform/core/instance.h"
 
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // Clips set in the scene.
     zb::AudioClipPtr music;
     zb::AudioClipPtr tune;
+    // Loops still being made: taken as `music` / `tune` when they arrive, and started if already asked for.
+    std::shared_future<zb::AudioClipPtr> musicLater, tuneLater;
     zb::AudioClipPtr buttonClick;
     zb::AudioClipPtr openWindow;
     zb::AudioClipPtr closeWindow;
@@ -81,6 +84,7 @@ public:
 
 protected:
     void awake() override;
+    void update() override;
     void onDestroy() override;
     // Start-up step 1 (before the settings are read): SoundController makes its loop source here.
     virtual void createSources() {}
@@ -95,6 +99,7 @@ protected:
     zb::AudioSource* makeChildSource(const char* name, bool loop);
 
 private:
+    void takeArrivedLoops();
     void loadSettings();
     void applyVolume();
     float backgroundLevel() const;
@@ -109,6 +114,7 @@ private:
     bool soundOn_ = true;
     bool musicOn_ = true;
     bool tuneOn_ = true;
+    bool musicWanted_ = false, tuneWanted_ = false; // asked to play and not stopped since
     float volume_ = 1;
     bool holdsInstance_ = false;
 };

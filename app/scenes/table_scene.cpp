@@ -625,6 +625,7 @@ void addSoloHeader(zb::Engine& e, TableObjects& t) {
     sprite(sign, nullptr, {4.0f, 1.2f}, 80, zb::Color::rgba8(30, 20, 20, 230));
     text(e, "TimesUpText", {C.x, C.y + 0.3f, -4.6f}, 0.6f, A::MiddleCenter, "TIME'S UP", kGold, &sign)
         .setSortingOrder(81);
+    sign.setActive(false); // shown when the time runs out, never before
     timer.TimesUpsign = &sign;
     auto& blinker = clock.addComponent<Solo_Timeblinker>();
     blinker.timemindigit = &timer.digitalmintext->object();

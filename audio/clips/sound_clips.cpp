@@ -7,11 +7,14 @@
 
 using namespace clipsynth;
 
-SoundClips SoundClips::make() {
+SoundClips SoundClips::make(bool loops) {
     SoundClips c;
-    // The two loops are most of the work: each gets a core of its own while the effects are made here.
-    auto music = std::async(std::launch::async, makeMusic);
-    auto tune = std::async(std::launch::async, makeTune);
+    // The two loops are most of the work: each gets a core of its own while the effects are made here,
+    // and nobody waits for them.
+    if (loops) {
+        c.musicLater = std::async(std::launch::async, makeMusic).share();
+        c.tuneLater = std::async(std::launch::async, makeTune).share();
+    }
     c.buttonClick = makeButtonClick();
     c.openWindow = makeOpenWindow();
     c.closeWindow = makeCloseWindow();
@@ -37,8 +40,6 @@ SoundClips SoundClips::make() {
     c.cushionKnock = makeCushionKnock();
     c.netRolling = makeNetRolling();
     c.cueStrike = makeCueStrike();
-    c.music = music.get();
-    c.tune = tune.get();
     return c;
 }
 
@@ -47,9 +48,23 @@ const SoundClips& SoundClips::shared() {
     return clips;
 }
 
+const SoundClips& SoundClips::sharedWithoutLoops() {
+    static const SoundClips clips = make(false);
+    return clips;
+}
+
+void SoundClips::waitForLoops() {
+    if (!music && musicLater.valid())
+        music = musicLater.get();
+    if (!tune && tuneLater.valid())
+        tune = tuneLater.get();
+}
+
 void SoundClips::assignTo(SoundController& s) const {
     s.music = music;
     s.tune = tune;
+    s.musicLater = musicLater;
+    s.tuneLater = tuneLater;
     s.buttonClick = buttonClick;
     s.openWindow = openWindow;
     s.closeWindow = closeWindow;

@@ -3,6 +3,7 @@
 // on first use: the effects take a few milliseconds, the two background loops most of the time.
 #include "platform/audio/audio_clip.h"
 
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +21,18 @@ struct SoundClips {
     // net, and the cue ball's strike.
     zb::AudioClipPtr ballClick, pocketDrop, cushionKnock, netRolling, cueStrike;
 
-    static SoundClips make();
+    // The two background loops take most of the work: they are made on threads of their own and arrive
+    // later (`musicLater`, `tuneLater`); `music` and `tune` stay empty until then. The effects are made here.
+    std::shared_future<zb::AudioClipPtr> musicLater, tuneLater;
+
+    // `loops` false: the background loops are not made at all (nothing can be heard).
+    static SoundClips make(bool loops = true);
     // Made on first call and kept for the process.
     static const SoundClips& shared();
+    // The same, for a process that has no sound device: no time is spent on the loops.
+    static const SoundClips& sharedWithoutLoops();
+    // Waits for the loops (tests and tools that write every clip).
+    void waitForLoops();
 
     // Puts the clips on a sound component (before it wakes, as a scene does).
     void assignTo(SoundController& sound) const;

@@ -397,9 +397,13 @@ void Engine::frame(float deltaSeconds) {
             c->lateUpdate();
     }
     scheduler_.resumePhase(WaitKind::EndOfFrame);
+    sceneSwitchedThisFrame_ = false;
     finishFrame();
-    for (auto* s : systems_)
-        s->render(*this);
+    // A scene built at the end of this frame has not started yet (its components start next frame): it is
+    // not shown until it has, so no half-made scene ever reaches the screen.
+    if (!sceneSwitchedThisFrame_)
+        for (auto* s : systems_)
+            s->render(*this);
 }
 
 void Engine::runPhysicsSteps() {
@@ -481,6 +485,7 @@ void Engine::finishFrame() {
         int index = pendingScene_;
         pendingScene_ = -1;
         switchScene(index);
+        sceneSwitchedThisFrame_ = true;
     }
 }
 

@@ -182,6 +182,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::vector<Object*> builtObjects_;
     std::string activeScene_;
+    bool sceneSwitchedThisFrame_ = false;
     int activeSceneIndex_ = -1;
     int pendingScene_ = -1;
     int pendingBuildIndex_ = -1;

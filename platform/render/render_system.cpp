@@ -7,6 +7,7 @@
 #include "platform/render/picture_io.h"
 #include "platform/render/recording_device.h"
 #include "platform/render/renderer.h"
+#include "platform/render/renderer_choice.h"
 #include "platform/render/sdl_device.h"
 
 #include <SDL2/SDL.h>
@@ -158,13 +159,19 @@ struct RenderSystem::Backend {
     }
 
     bool openWindow(const RenderOptions& o) {
-        if (o.software)
+        RenderDriver driver = o.software ? RenderDriver::Software : o.driver;
+        // OpenGL is tried only where it may be accelerated, and the window is made for it from the start,
+        // so the renderer never has to make the window again.
+        bool tryGl = driver == RenderDriver::OpenGL || (driver == RenderDriver::Auto && hasGraphicsDevice());
+        if (!tryGl)
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (!acquireVideo())
             return false;
         video = true;
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+        if (tryGl)
+            flags |= SDL_WINDOW_OPENGL;
         if (o.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
         flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -177,15 +184,22 @@ struct RenderSystem::Backend {
             return false;
         }
         fullscreen = o.fullscreen;
-        Uint32 rflags = o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-        if (o.vsync)
-            rflags |= SDL_RENDERER_PRESENTVSYNC;
-        renderer = SDL_CreateRenderer(window, -1, rflags);
-        if (!renderer && !o.software) {
-            log::info(std::string("window: no accelerated renderer (") + SDL_GetError() +
-                      "), using software");
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        if (tryGl) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+            std::string gl = renderer ? currentGlRenderer() : std::string();
+            if (renderer && driver == RenderDriver::Auto && isSoftwareRasteriser(gl)) {
+                log::info("window: OpenGL runs on the CPU here (" + gl + "); drawing with the software path");
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            } else if (!renderer) {
+                log::info(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                          "), using software");
+            }
         }
+        if (!renderer)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
         if (!renderer) {
             log::error(std::string("window: cannot make a renderer: ") + SDL_GetError());
             return false;
@@ -198,6 +212,7 @@ struct RenderSystem::Backend {
             refresh = 1.0 / double(std::max(o.fallbackRefreshHz, 1.0f));
         SDL_RendererInfo info;
         bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        log::info(std::string("window: drawing with ") + (software ? "the software path" : info.name));
         SDL_Window* w = window;
         sdl = software ? std::make_unique<SdlDevice>(renderer, [w] { return SDL_GetWindowSurface(w); })
                        : std::make_unique<SdlDevice>(renderer);

@@ -17,6 +17,7 @@
 #include "platform/render/picture.h"
 #include "platform/render/raw_input.h"
 #include "platform/render/render_device.h"
+#include "platform/render/renderer_choice.h"
 
 #include <memory>
 #include <optional>
@@ -39,7 +40,8 @@ struct RenderOptions {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
-    // SDL's software renderer, presented without OpenGL.
+    // How the window draws (see renderer_choice.h); `software` forces the software path.
+    RenderDriver driver = RenderDriver::Auto;
     bool software = false;
     // The window is made but not shown (screenshots in tests still work).
     bool hidden = false;

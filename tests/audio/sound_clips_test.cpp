@@ -96,7 +96,9 @@ bool isLoop(const std::string& name) {
 } // namespace
 
 TEST(SoundClipsTest, EveryClipHasHeadroomNoDcCleanEndsAndItsLength) {
-    const auto& clips = SoundClips::shared();
+    const auto& shared = SoundClips::shared();
+    SoundClips clips = shared;
+    clips.waitForLoops(); // the loops are made in the background
     std::filesystem::create_directories(ZB_CLIP_DIR);
     std::printf("%-18s %8s %9s %9s %9s\n", "clip", "seconds", "peak dB", "rms dB", "dc");
     auto all = clips.all();
@@ -125,13 +127,14 @@ TEST(SoundClipsTest, EveryClipHasHeadroomNoDcCleanEndsAndItsLength) {
         }
     }
     EXPECT_EQ(clips.music->frames(), clips.tune->frames()) << "music and tune stay in step when both play";
-    EXPECT_EQ(&SoundClips::shared(), &clips) << "made once";
+    EXPECT_EQ(&SoundClips::shared(), &shared) << "made once";
 
     // Put on the sound object as the first scene does, they are what it plays.
     Prefs::useFile("");
     Engine engine;
     auto& s = createSoundObject(engine);
     EXPECT_EQ(&createSoundObject(engine), &s) << "one sound object";
+    engine.frame(0.02f); // the loops, already made above, are taken on the next frame
     EXPECT_EQ(s.object().name(), "SoundManager");
     EXPECT_EQ(s.currentMusic, clips.music);
     EXPECT_EQ(s.currentTune, clips.tune);

@@ -144,3 +144,29 @@ TEST_F(SoundMusicTest, DestroyingTheSoundObjectMidFadeLeavesNoFadeBehind) {
     EXPECT_EQ(engine.tweens().count(), 0u);
     EXPECT_EQ(SoundMaster::Instance, nullptr);
 }
+
+TEST_F(SoundMusicTest, ALoopStillBeingMadeStartsWhenItArrivesIfItWasAskedFor) {
+    std::promise<AudioClipPtr> musicMade, tuneMade;
+    auto& s = makeSound([&](SoundController& c) {
+        c.music = nullptr;
+        c.tune = nullptr;
+        c.musicLater = musicMade.get_future().share();
+        c.tuneLater = tuneMade.get_future().share();
+    });
+    s.PlayCurrentMusic(); // asked for before it exists
+    s.PlayCurrentTune();
+    s.StopTune(); // asked for, then stopped again
+    run(0.2);
+    EXPECT_FALSE(s.musicSource->isPlaying());
+
+    AudioClipPtr music = testClip("music", 30), tune = testClip("tune", 20);
+    musicMade.set_value(music);
+    tuneMade.set_value(tune);
+    run(0.1);
+    EXPECT_EQ(s.currentMusic, music);
+    EXPECT_EQ(s.currentTune, tune);
+    EXPECT_TRUE(s.musicSource->isPlaying()) << "the music was wanted";
+    EXPECT_FALSE(s.tuneSource->isPlaying()) << "the tune was stopped before it arrived";
+    run(1.2);
+    EXPECT_FLOAT_EQ(s.musicSource->volume(), 0.1f) << "and it faded in as usual";
+}

@@ -60,3 +60,40 @@ TEST(SceneTest, AsyncLoadReportsProgressAndWaitsForRelease) {
     EXPECT_EQ(engine.find("Menu"), nullptr);
     EXPECT_TRUE(engine.loadSceneAsync("Nowhere")->failed);
 }
+
+namespace {
+struct Starter : Component {
+    bool started = false;
+    void start() override { started = true; }
+};
+// Looks, at each drawing, whether every component it would draw has started.
+struct DrawSpy : EngineSystem {
+    int draws = 0, drawsOfUnstarted = 0;
+    void render(Engine& e) override {
+        ++draws;
+        for (auto* s : e.findComponents<Starter>())
+            if (!s->started)
+                ++drawsOfUnstarted;
+    }
+};
+} // namespace
+
+TEST(SceneTest, NoSceneIsDrawnBeforeItsComponentsHaveStarted) {
+    Engine engine;
+    DrawSpy spy;
+    engine.addSystem(spy);
+    engine.registerScene("3.Solo", [](Engine& e) { e.createObject("Timer").addComponent<Starter>(); });
+    engine.registerScene("2.Menu", [](Engine& e) { e.createObject("Menu").addComponent<Starter>(); });
+    engine.frame(0.016f);
+    EXPECT_EQ(spy.draws, 1);
+    for (const char* scene : {"3.Solo", "2.Menu"}) {
+        int before = spy.draws;
+        engine.loadScene(scene);
+        engine.frame(0.016f); // built at this frame's end: not drawn
+        EXPECT_EQ(spy.draws, before) << scene;
+        engine.frame(0.016f); // started, then drawn
+        EXPECT_EQ(spy.draws, before + 1) << scene;
+    }
+    EXPECT_EQ(spy.drawsOfUnstarted, 0);
+    engine.removeSystem(spy);
+}
