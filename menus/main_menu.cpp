@@ -4,9 +4,7 @@
 #include "game/game_manager.h"
 #include "menus/main_menu_info.h"
 #include "menus/match_making.h"
-#include "menus/matching_screen.h"
 #include "menus/scene_loader.h"
-#include "menus/screen_wipe.h"
 #include "online/fab_manager.h"
 #include "online/reachability.h"
 #include "online/user_data_text.h"
@@ -17,6 +15,7 @@
 #include "platform/render/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_text.h"
+#include "ui_anim/main_menu_animate.h"
 
 namespace text = zb::userdata;
 
@@ -50,7 +49,8 @@ void MainMenu::onDestroy() {
 void MainMenu::start() {
     SetUsers_Info();
     CheckGameCache();
-    startRoutine(screen_wipe::wipeOut(TransWipeInImage, 5, nullptr), "Wipe");
+    if (menuAnimate)
+        menuAnimate->ScreenWipeIn();
     SetBgAudioStart();
     if (info())
         info()->EnableOthersButtons();
@@ -61,9 +61,9 @@ void MainMenu::update() {
     if (!input || !input->backPressed() || !info())
         return;
     // During a search the back key cancels it (once the match is found the start is under way).
-    if (auto* screen = MatchingScreen::Instance; screen && screen->open()) {
-        if (screen->matchMaking && !screen->matchMaking->found()) {
-            screen->StopMatchMaking();
+    if (auto* mm = MatchMaking::Instance; mm && mm->open()) {
+        if (!mm->found()) {
+            mm->Close();
             EntryCancelled();
         }
         return;
@@ -80,9 +80,12 @@ void MainMenu::SetUsers_Info() {
     setText(PlayerName, g.MyUserName);
     setText(CoinsAmount, text::intText(g.MyCoins));
     setText(CashsAmount, text::intText(g.MyCashs));
+    // The menu has no profile: the stored avatar choice is the player's picture.
+    if (!g.Myavatar)
+        g.Myavatar =
+            zb::Resources::load("Avatars/avatar" + text::intText(zb::Prefs::shared().getInt("Avatar", 1)));
     if (PlayerAvatar)
-        PlayerAvatar->setPicture(
-            zb::Resources::load("Avatars/avatar" + text::intText(zb::Prefs::shared().getInt("Avatar", 1))));
+        PlayerAvatar->setPicture(g.Myavatar);
 }
 
 void MainMenu::CheckGameCache() {
@@ -185,8 +188,8 @@ void MainMenu::chooseTable(const TableValues& table) {
         setText(CoinsAmount, text::intText(g.MyCoins));
         return;
     }
-    if (MatchingScreen::Instance)
-        MatchingScreen::Instance->StartMatchMaking();
+    if (menuAnimate)
+        menuAnimate->StartMatchMaking();
     if (auto* mm = MatchMaking::Instance) {
         setText(mm->MyCoinsText, text::intText(g.entryCoins));
         setText(mm->OppCoinsText, text::intText(g.entryCoins));
@@ -208,8 +211,8 @@ void MainMenu::feeRefused(gamstate state, const std::string& message) {
     if (!entering_ || (state != gamstate::start_solo && state != gamstate::start_online))
         return;
     zb::log::error("Entry fee refused: " + message);
-    if (state == gamstate::start_online && MatchingScreen::Instance)
-        MatchingScreen::Instance->StopMatchMaking();
+    if (state == gamstate::start_online && MatchMaking::Instance)
+        MatchMaking::Instance->Close();
     setEntering(false);
     if (info())
         info()->ShowMessage("The entry fee could not be paid, so the table was not opened. Your coins are "

@@ -21,6 +21,8 @@ class Object;
 class UiText;
 } // namespace zb
 
+class MainMenuAnimate;
+
 class MainMenu : public zb::Component, public zb::LatestInstanceReplaces<MainMenu> {
 public:
     zb::UiText* PlayerName = nullptr;
@@ -40,7 +42,7 @@ public:
     zb::Image* TitleButtonCoin = nullptr;
     zb::Image* TitleButtonCues = nullptr;
     zb::Image* TitleButtonCash = nullptr;
-    zb::Image* TransWipeInImage = nullptr;
+    MainMenuAnimate* menuAnimate = nullptr; // the wipe and the opponent matching
     const std::string NOTENOUGHCOINS = "Not Enough Coins";
     const std::string NOTENOUGHCASH = "Not Enough Cash";
     // The store panel that was just shown, for the store's own code to fill its list.

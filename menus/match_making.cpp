@@ -3,7 +3,6 @@
 #include "audio/sound_controller.h"
 #include "game/game_manager.h"
 #include "menus/ai_process.h"
-#include "menus/matching_screen.h"
 #include "menus/stake_text.h"
 #include "online/fab_manager.h"
 #include "platform/core/engine.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_text.h"
+#include "ui_anim/main_menu_animate.h"
 
 namespace {
 constexpr const char* kStakes = "CoinNanimate";
@@ -43,7 +43,27 @@ float MatchMaking::cellPitch(const zb::Object& cell) const {
     return rect.size().x * cell.localScale().x;
 }
 
+VersusDisplay MatchMaking::Versus() const {
+    return {VSObj, MyNameFrame, OppoNameFrame, OppoNameText, MatchStatus, CoinsCenter};
+}
+
+void MatchMaking::CancelMatching() {
+    if (AiProcess::Instance)
+        AiProcess::Instance->StopMatching();
+    StopMatching();
+    open_ = false;
+}
+
+void MatchMaking::Close() {
+    if (MenuUI)
+        MenuUI->StopMatchMaking();
+    else
+        CancelMatching();
+    open_ = false;
+}
+
 void MatchMaking::MatchWithAI() {
+    open_ = true;
     SetUpMatchMaking();
     GameManager::Instance().isMatching = true;
     if (sound())
@@ -124,8 +144,8 @@ void MatchMaking::matchFound() {
     g.MatchIt = false;
     g.isMatching = false;
     found_ = true;
-    if (MatchingScreen::Instance)
-        MatchingScreen::Instance->MatchFound();
+    if (MenuUI)
+        MenuUI->MatchFound();
     show(MyCoinsBox, true);
     show(OppCoinsBox, true);
     show(CoinsCenter, true);

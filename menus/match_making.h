@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/instance.h"
 #include "platform/render/picture.h"
+#include "ui_anim/matching_screen_hooks.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,11 @@ class Image;
 class UiText;
 } // namespace zb
 
-class MatchMaking : public zb::Component, public zb::LatestInstanceReplaces<MatchMaking> {
+class MainMenuAnimate;
+
+class MatchMaking : public zb::Component,
+                    public zb::LatestInstanceReplaces<MatchMaking>,
+                    public MatchingScreenHooks {
 public:
     zb::Object* AvatarTemplate = nullptr; // one reel cell: an image with a layout rectangle
     zb::Object* AvatarParent = nullptr;
@@ -29,7 +34,8 @@ public:
     float Speed = 12;
     float Speed1 = 0;
     float matchingwaittime = 5;
-    float wrapBelow = -200; // a cell below this height wraps to the top of the reel
+    float wrapBelow = -200;            // a cell below this height wraps to the top of the reel
+    MainMenuAnimate* MenuUI = nullptr; // the matching screen's motion (fade, versus, move-in)
 
     zb::Object* MyNameFrame = nullptr;
     zb::UiText* MyNameText = nullptr;
@@ -48,15 +54,21 @@ public:
     zb::Object* CoinsCenter = nullptr;
     zb::UiText* CoinsCenterText = nullptr;
 
-    void MatchWithAI();
+    void MatchWithAI() override;
+    VersusDisplay Versus() const override;
+    void CancelMatching() override;
     void SetUpMatchMaking();
     void StopMatching();
     void CoinsAmount_Unit();
     zb::Routine CoinNanimate(std::int32_t count);
     void StartGame();
 
-    // The opponent's picture cell once found.
+    // The screen is up: searching, or found and charging the fee.
+    bool open() const { return open_; }
+    // The opponent was found (the start is under way: no cancelling any more).
     bool found() const { return found_; }
+    // The menu takes the screen down after a refused fee.
+    void Close();
     bool feeSent() const { return feeSent_; }
 
 protected:
@@ -70,4 +82,5 @@ private:
     float cellPitch(const zb::Object& cell) const;
     bool found_ = false;
     bool feeSent_ = false;
+    bool open_ = false;
 };

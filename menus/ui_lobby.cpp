@@ -2,7 +2,6 @@
 
 #include "game/game_manager.h"
 #include "menus/match_making.h"
-#include "menus/matching_screen.h"
 #include "menus/menu_popups.h"
 #include "menus/scene_loader.h"
 #include "menus/screen_wipe.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_text.h"
+#include "ui_anim/main_menu_animate.h"
 
 #include <cmath>
 
@@ -176,8 +176,8 @@ void UILobby::enterTable(const TableValues& table, std::function<void()> loadgam
         charge(-table.entryCoins, gamstate::start_solo);
         return;
     }
-    if (MatchingScreen::Instance)
-        MatchingScreen::Instance->StartMatchMaking();
+    if (menuAnimate)
+        menuAnimate->StartMatchMaking();
     if (auto* mm = MatchMaking::Instance) {
         setText(mm->MyCoinsText, text::intText(table.entryCoins));
         setText(mm->OppCoinsText, text::intText(table.entryCoins));
@@ -218,8 +218,8 @@ void UILobby::EntryRefused(gamstate state, const std::string& message) {
     entering_ = false;
     lockTables(false);
     showLoading(false);
-    if (state == gamstate::start_online && MatchingScreen::Instance)
-        MatchingScreen::Instance->StopMatchMaking();
+    if (state == gamstate::start_online && MatchMaking::Instance)
+        MatchMaking::Instance->Close();
     zb::log::error("Entry fee refused: " + message);
     menu_popups::showMessage(menu_popups::kEntryFailed,
                              "The entry fee could not be paid, so the table was not opened. Your coins are "

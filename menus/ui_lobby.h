@@ -25,6 +25,7 @@ class UiText;
 class Object;
 } // namespace zb
 
+class MainMenuAnimate;
 class UILeaderBoardEntry;
 class PoolUILeaderboardEntry;
 
@@ -46,6 +47,7 @@ public:
     zb::Object* loadingcanvas = nullptr;
     zb::Image* TransWipeInImage = nullptr;
     PoolUILeaderboardEntry* poolUILeaderboardEntry = nullptr;
+    MainMenuAnimate* menuAnimate = nullptr; // starts the opponent matching
     std::vector<UILeaderBoardEntry*> entries;
     float wipe_time = 0;
     // Locked while a table entry is under way.

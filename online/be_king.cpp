@@ -69,7 +69,7 @@ void BeKing::showOptions(const std::string& message) {
 }
 
 void BeKing::succeeded() {
-    startRoutine(goToLobby());
+    goToLobby();
 }
 
 void BeKing::failed(const std::string& message) {

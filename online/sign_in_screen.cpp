@@ -31,7 +31,7 @@ void SignInScreen::onDisable() {
     removers_.clear();
 }
 
-zb::Routine SignInScreen::goToLobby() {
-    co_await zb::seconds(1);
-    engine().loadScene(kLobbyScene);
+void SignInScreen::goToLobby() {
+    // A delayed call, not a routine: the screen may hide its own canvas meanwhile.
+    invoke("GoToLobby", 1, [this] { engine().loadScene(kLobbyScene); });
 }

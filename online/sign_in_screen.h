@@ -26,8 +26,8 @@ protected:
     // Listens to account creation failures as well.
     bool listensToCreation = false;
 
-    // Waits a second, then loads the lobby.
-    zb::Routine goToLobby();
+    // Loads the lobby a second from now (even when the screen's own object is hidden by then).
+    void goToLobby();
 
 private:
     std::vector<std::function<void()>> removers_;

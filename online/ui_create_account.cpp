@@ -52,5 +52,5 @@ void UICreateAccount::failed(const std::string& message) {
 void UICreateAccount::succeeded() {
     show(loadingcanvas, false);
     show(canvas, false);
-    startRoutine(goToLobby());
+    goToLobby();
 }

@@ -37,5 +37,5 @@ void UIDeviceLogIn::failed(const std::string& message) {
 
 void UIDeviceLogIn::succeeded() {
     show(loadingcanvas, false);
-    startRoutine(goToLobby());
+    goToLobby();
 }

@@ -35,5 +35,5 @@ void UISignIn::failed(const std::string& message) {
 void UISignIn::succeeded() {
     show(loadingcanvas, false);
     show(canvas, false);
-    startRoutine(goToLobby());
+    goToLobby();
 }

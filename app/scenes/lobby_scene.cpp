@@ -5,7 +5,6 @@
 #include "app/scenes/matching_overlay.h"
 #include "app/scenes/menu_kit.h"
 #include "menus/match_making.h"
-#include "menus/matching_screen.h"
 #include "menus/menu_popups.h"
 #include "menus/ui_leaderboard_entry.h"
 #include "menus/ui_lobby.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_text.h"
+#include "ui_anim/main_menu_animate.h"
 
 namespace zb::app {
 namespace kit = menu_kit;
@@ -230,7 +230,7 @@ void buildLobbyScene(Engine& e) {
 
     MatchingValues matching;
     matching.matchingwaittime = Settings::shared().getFloat("matching.wait_seconds", 5);
-    MatchingScreen& screen = buildMatchingOverlay(e, matching, [] {
+    lobby.menuAnimate = &buildMatchingOverlay(e, matching, [] {
         if (UILobby::Instance)
             UILobby::Instance->EntryCancelled();
     });
@@ -248,10 +248,11 @@ void buildLobbyScene(Engine& e) {
     buildAccountPopup(layer);
 
     auto& back = layer.addComponent<kit::BackKey>();
-    back.before = [&screen] {
-        if (!screen.open() || !screen.matchMaking || screen.matchMaking->found())
-            return screen.open(); // a found match is under way: the key waits
-        screen.StopMatchMaking();
+    back.before = [] {
+        auto* mm = MatchMaking::Instance;
+        if (!mm || !mm->open() || mm->found())
+            return mm && mm->open(); // a found match is under way: the key waits
+        mm->Close();
         if (UILobby::Instance)
             UILobby::Instance->EntryCancelled();
         return true;

@@ -7,7 +7,6 @@
 #include "menus/main_menu.h"
 #include "menus/main_menu_info.h"
 #include "menus/match_making.h"
-#include "menus/matching_screen.h"
 #include "online/fab_manager.h"
 #include "online/playfab_manager.h"
 #include "platform/core/engine.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_text.h"
+#include "ui_anim/main_menu_animate.h"
 
 namespace zb::app {
 namespace kit = menu_kit;
@@ -235,16 +235,16 @@ void buildMainMenuScene(Engine& e) {
     wipe.setFillOrigin(1);
     wipe.setFillAmount(1);
     wipe.setRaycastTarget(false);
-    menu.TransWipeInImage = &wipe;
 
     kit::sceneLoader(kit::popupLayer(e));
 
     MatchingValues matching;
     matching.matchingwaittime = Settings::shared().getFloat("matching.wait_seconds", 5);
-    buildMatchingOverlay(e, matching, [] {
+    menu.menuAnimate = &buildMatchingOverlay(e, matching, [] {
         if (MainMenu::Instance)
             MainMenu::Instance->EntryCancelled();
     });
+    menu.menuAnimate->ScreenWipeInImage = &wipe;
 }
 
 } // namespace zb::app

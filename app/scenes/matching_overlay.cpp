@@ -5,7 +5,6 @@
 #include "app/scenes/menu_kit.h"
 #include "menus/ai_process.h"
 #include "menus/match_making.h"
-#include "menus/matching_screen.h"
 #include "platform/core/engine.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_text.h"
+#include "ui_anim/main_menu_animate.h"
 
 namespace zb::app {
 namespace kit = menu_kit;
@@ -51,8 +51,8 @@ Object& stakeBox(Object& parent, const std::string& name, Vec2 pos, UiText*& tex
 
 } // namespace
 
-MatchingScreen& buildMatchingOverlay(Engine& engine, const MatchingValues& values,
-                                     std::function<void()> onCancel) {
+MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& values,
+                                      std::function<void()> onCancel) {
     Object& c = kit::screen(engine, "MatchingCanvas", 30, false);
     auto& group = c.addComponent<CanvasGroup>();
     group.setAlpha(0);
@@ -63,11 +63,12 @@ MatchingScreen& buildMatchingOverlay(Engine& engine, const MatchingValues& value
     RectTransform::of(veil.object()).stretch();
     kit::label(c, "Title", "FINDING AN OPPONENT", 34, {0.5f, 1}, {0, -60}, {800, 50}, kit::kGold, true);
 
-    auto& screen = c.addComponent<MatchingScreen>();
+    auto& screen = c.addComponent<MainMenuAnimate>();
     auto& mm = c.addComponent<MatchMaking>();
     auto& ai = c.addComponent<AiProcess>();
-    screen.group = &group;
-    screen.matchMaking = &mm;
+    screen.MatchMakingCanvasGroup = &group;
+    screen.SetMatchingScreen(&mm);
+    mm.MenuUI = &screen;
     mm.Speed = values.Speed;
     mm.matchingwaittime = values.matchingwaittime;
     ai.prematchSec = values.prematchSec;
@@ -82,10 +83,9 @@ MatchingScreen& buildMatchingOverlay(Engine& engine, const MatchingValues& value
     mm.MyNameText =
         &kit::label(myFrame.object(), "Name", "", 26, {0.5f, 0.5f}, {0, 0}, {230, 44}, kit::kText, true);
     mm.MyNameFrame = &myFrame.object();
-    screen.MyNameFrame = &myFrame.object();
     auto& myAnim = mySide.addComponent<Animator>();
     moveIn(myAnim, "MySideMoveIn", -500);
-    screen.MySide_Match = &myAnim;
+    screen.MySide_Match = &mySide;
 
     // The opponent's side: a masked window onto the reel.
     Object& oppSide = ui::child(c, "OppSide_Match");
@@ -114,11 +114,9 @@ MatchingScreen& buildMatchingOverlay(Engine& engine, const MatchingValues& value
     mm.OppoNameText = &kit::label(oppFrame.object(), "Name", "who?..", 26, {0.5f, 0.5f}, {0, 0}, {230, 44},
                                   kit::kText, true);
     mm.OppoNameFrame = &oppFrame.object();
-    screen.OppoNameFrame = &oppFrame.object();
-    screen.OppoNameText = mm.OppoNameText;
     auto& oppAnim = oppSide.addComponent<Animator>();
     moveIn(oppAnim, "OppSideMoveIn", 500);
-    screen.OppSide_Match = &oppAnim;
+    screen.OppSide_Match = &oppSide;
 
     // Centre: versus emblem, status plate, pot.
     UiText& vs = kit::label(c, "VSObj", "VS", 88, {0.5f, 0.5f}, {0, kSideY}, {200, 110}, kit::kGold, true);
@@ -126,12 +124,10 @@ MatchingScreen& buildMatchingOverlay(Engine& engine, const MatchingValues& value
     vss.shadow = true;
     vs.setStyle(vss);
     mm.VSObj = &vs.object();
-    screen.VSObj = &vs.object();
     Image& status = ui::panel(c, "MatchStatus", Color(0, 0, 0, 0.5f), 18);
     RectTransform::of(status.object()).place({0.5f, 0.5f}, {0, -150}, {260, 46});
     kit::label(status.object(), "Text", "linking...", 24, {0.5f, 0.5f}, {0, 0}, {250, 40}, kit::kDim, true);
     mm.MatchStatus = &status.object();
-    screen.MatchStatus = &status.object();
     for (Object* o : {&vs.object(), &status.object(), &myFrame.object(), &oppFrame.object()})
         o->setActive(false);
 

@@ -1,12 +1,12 @@
 #pragma once
 // The matching screen over a menu: the reel of avatars, both players' sides, the versus emblem, the
-// status plate, the stakes and the cancel control, with MatchingScreen, MatchMaking and AiProcess.
+// status plate, the stakes and the cancel control, with MainMenuAnimate, MatchMaking and AiProcess.
 #include <functional>
 
 namespace zb {
 class Engine;
 }
-class MatchingScreen;
+class MainMenuAnimate;
 
 namespace zb::app {
 
@@ -17,7 +17,7 @@ struct MatchingValues {
 };
 
 // `onCancel` runs after the search is cancelled (the menu unlocks its tables).
-MatchingScreen& buildMatchingOverlay(Engine& engine, const MatchingValues& values,
-                                     std::function<void()> onCancel);
+MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& values,
+                                      std::function<void()> onCancel);
 
 } // namespace zb::app

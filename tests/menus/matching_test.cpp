@@ -3,7 +3,6 @@
 #include "game/game_manager.h"
 #include "menus/ai_process.h"
 #include "menus/match_making.h"
-#include "menus/matching_screen.h"
 #include "online/user_data_writes.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
