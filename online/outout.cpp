@@ -76,8 +76,10 @@ void Outout::versionAnswered(const zb::WebResponse& response, const std::string&
     const std::string& state = document->at("status");
     if (version != buildVersion)
         return PopUpversionupdate();
-    if (state == "OK")
+    if (state == "OK") {
+        zb::log::info("Start-up check passed: version " + version + ", status OK");
         return LoginWithDeviceID();
+    }
     PopupErrormessage(state, false);
 }
 

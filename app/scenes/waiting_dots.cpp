@@ -7,7 +7,7 @@ void WaitingDots::onEnable() {
 }
 
 zb::Routine WaitingDots::cycle() {
-    for (int n = 0;; n = (n + 1) % 4) {
+    for (int n = 1;; n = (n + 1) % 4) {
         if (dots)
             dots->setText(std::string(std::size_t(n), '.') + std::string(std::size_t(3 - n), ' '));
         co_await zb::realSeconds(stepSeconds);
