@@ -139,7 +139,7 @@ TEST(StartupEndToEnd, WithoutTheServicesTheNetworkErrorShowsAndARetryRecovers) {
     options.databasePath = (dir / "backend.db").string();
     options.titleId = "E2E";
     options.port = http;
-    options.pbkdf2Iterations = 1000;
+    options.pbkdf2Iterations = 100000; // the server refuses fewer; no password is hashed here
     options.extraArguments = {"--outside", "--sntp-port", std::to_string(sntp)};
     options.environment = zb::online::outsideServerEnvironment(keys);
     std::string error;
