@@ -14,6 +14,7 @@
 #include "table/balls_manager.h"
 #include "table/shot_controller.h"
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -21,10 +22,11 @@ namespace zb::app {
 namespace {
 const std::map<std::string, int>& arity() {
     static const std::map<std::string, int> a = {
-        {"wait", 1},  {"frames", 1}, {"move", 2},    {"down", 2},   {"up", 2},   {"click", 2},
-        {"movew", 2}, {"downw", 2},  {"upw", 2},     {"clickw", 2}, {"drag", 5}, {"dragw", 5},
-        {"wheel", 1}, {"key", -1},   {"clicko", -1}, {"downo", -1}, {"upo", -1}, {"screenshot", -1},
-        {"log", -1},  {"report", 0}, {"quit", 0},    {"ready", 1}};
+        {"wait", 1},   {"frames", 1}, {"move", 2},        {"down", 2},   {"up", 2},
+        {"click", 2},  {"movew", 2},  {"downw", 2},       {"upw", 2},    {"clickw", 2},
+        {"drag", 5},   {"dragw", 5},  {"wheel", 1},       {"key", -1},   {"clicko", -1},
+        {"downo", -1}, {"upo", -1},   {"screenshot", -1}, {"log", -1},   {"report", 0},
+        {"quit", 0},   {"ready", 1},  {"scene", -1},      {"dialog", 1}, {"waitfile", -1}};
     return a;
 }
 
@@ -102,6 +104,20 @@ bool InputScript::tableAwaitsShot() const {
     return shot && shot->TargetLine && shot->TargetLine->activeInHierarchy() && !rolling;
 }
 
+std::string InputScript::openDialogs() const {
+    std::string dialogs;
+    for (auto* m : engine().findComponents<ModalWindow>())
+        if (m->isOpen())
+            dialogs += (dialogs.empty() ? "" : "|") + m->descriptionText();
+    if (auto* s3 = engine().findComponent<S3Manager>();
+        s3 && s3->ResponseBox && s3->ResponseBox->activeSelf())
+        dialogs += (dialogs.empty() ? "" : "|") + s3->ServerMessage + " [" + s3->ButtonAction + "]";
+    for (auto& c : dialogs)
+        if (c == '\n')
+            c = '/';
+    return dialogs;
+}
+
 std::string InputScript::tableReport() const {
     std::string r;
     if (auto* shot = engine().findComponent<ShotController>()) {
@@ -118,19 +134,9 @@ std::string InputScript::tableReport() const {
     r += " scene=\"" + engine().activeSceneName() + "\" player=\"" + g.MyUserName +
          "\" coins=" + std::to_string(g.MyCoins) + " cash=" + std::to_string(g.MyCashs);
     // The player's account as the store leaves it.
-    r += " cues=\"" + g.MyCues + "\" cueInUse=" + std::to_string(g.qIndex) + " qAim=" + std::to_string(g.qAim) +
-         " avatar=" + std::to_string(Prefs::shared().getInt("Avatar", 0));
-    std::string dialogs;
-    for (auto* m : engine().findComponents<ModalWindow>())
-        if (m->isOpen())
-            dialogs += (dialogs.empty() ? "" : "|") + m->descriptionText();
-    if (auto* s3 = engine().findComponent<S3Manager>();
-        s3 && s3->ResponseBox && s3->ResponseBox->activeSelf())
-        dialogs += (dialogs.empty() ? "" : "|") + s3->ServerMessage + " [" + s3->ButtonAction + "]";
-    for (auto& c : dialogs)
-        if (c == '\n')
-            c = '/';
-    r += " dialog=\"" + dialogs + "\"";
+    r += " cues=\"" + g.MyCues + "\" cueInUse=" + std::to_string(g.qIndex) +
+         " qAim=" + std::to_string(g.qAim) + " avatar=" + std::to_string(Prefs::shared().getInt("Avatar", 0));
+    r += " dialog=\"" + openDialogs() + "\"";
     r += std::string(" help=") + (HelpOverlay::anyShowing() ? "1" : "0");
     return r;
 }
@@ -147,6 +153,24 @@ Routine InputScript::play() {
         auto at = [&](std::size_t i) { return world ? toScreen(v[i], v[i + 1]) : Vec2{v[i], v[i + 1]}; };
         if (c.verb == "wait") {
             co_await realSeconds(v[0]);
+        } else if (c.verb == "scene" || c.verb == "dialog" || c.verb == "waitfile") {
+            // A flow that waits on its services: wait for the scene, a dialog or a file the test makes,
+            // at most the given seconds (60 for a scene or a file).
+            double limit = engine().time().realTime + (c.verb == "dialog" ? v[0] : 60.0);
+            std::string what = c.text;
+            auto reached = [this, what, verb = c.verb] {
+                if (verb == "scene")
+                    return engine().activeSceneName() == what;
+                if (verb == "dialog")
+                    return !openDialogs().empty();
+                return std::filesystem::exists(what);
+            };
+            // Built before the co_await: g++ 12 destroys a closure temporary with strings in it twice.
+            Wait w = until([this, limit, reached] { return reached() || engine().time().realTime >= limit; });
+            co_await std::move(w);
+            if (!reached())
+                log::error("script line " + std::to_string(c.line) + ": " + c.verb + " " + c.text +
+                           " did not come in time");
         } else if (c.verb == "ready") {
             // A slow machine deals slower: wait for the table itself rather than for a fixed time.
             double limit = engine().time().unscaledTime + v[0];

@@ -11,6 +11,9 @@
 //   key NAME                press and release a key (F11, Escape, Left, Right, Space, Return, A..Z)
 //   screenshot PATH         write a PNG of the next drawn frame
 //   log TEXT                write TEXT to the log (marks in the output)
+//   scene NAME              wait (at most 60 s) until the scene NAME is up
+//   dialog SECONDS          wait (at most SECONDS) until a dialog is open
+//   waitfile PATH           wait (at most 60 s) until the file PATH exists (a test's signal)
 //   report                  log the table's state (strikes, judging, cue angle, fault, cards, pots, help)
 //   quit
 // Lines starting with '#' are comments. A bad line is reported and skipped.
@@ -51,6 +54,7 @@ private:
     Routine play();
     Vec2 objectScreenPoint(const Object& o) const;
     std::string tableReport() const;
+    std::string openDialogs() const; // the texts of the dialogs on screen, '|' between them
     bool tableAwaitsShot() const;
     std::vector<ScriptCommand> commands_;
     InputSystem* input_;

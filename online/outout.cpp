@@ -85,14 +85,13 @@ void Outout::versionAnswered(const zb::WebResponse& response, const std::string&
 
 void Outout::PopupErrormessage(const std::string& msg, bool connect) {
     stage_ = "dialog";
+    zb::log::info("Start-up stopped: " + msg + (connect ? " (retry offered)" : ""));
     reconnect = connect;
     if (LoadingTriangle)
         LoadingTriangle->setActive(false);
     status("");
-    if (!serverErrormessage) {
-        zb::log::error("Start-up stopped: " + msg);
+    if (!serverErrormessage)
         return;
-    }
     serverErrormessage->setDescriptionText(msg);
     if (!serverErrormessage->object().activeSelf())
         serverErrormessage->object().setActive(true);
@@ -104,13 +103,12 @@ void Outout::PopupErrormessage(const std::string& msg, bool connect) {
 
 void Outout::PopUpversionupdate() {
     stage_ = "dialog";
+    zb::log::info("Start-up stopped: " + kVersionUpdate);
     if (LoadingTriangle)
         LoadingTriangle->setActive(false);
     status("");
-    if (!serverUpdatemessage) {
-        zb::log::error("Start-up stopped: " + kVersionUpdate);
+    if (!serverUpdatemessage)
         return;
-    }
     serverUpdatemessage->setDescriptionText(kVersionUpdate);
     if (!serverUpdatemessage->object().activeSelf())
         serverUpdatemessage->object().setActive(true);

@@ -9,8 +9,10 @@
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <netinet/in.h>
 #include <regex>
 #include <sys/socket.h>
@@ -71,7 +73,8 @@ TEST(StartupEndToEnd, WithTheDefaultsANewPlayerReachesTheMenuWithNoInput) {
     GameRun run = runGame("startup-defaults",
                           "frames 2\n"
                           "screenshot startup-checking.png\n"
-                          "wait 9\n"
+                          "scene 2.Menu\n"
+                          "wait 1\n"
                           "report\n"
                           "screenshot startup-menu.png\n"
                           "quit\n",
@@ -92,7 +95,8 @@ TEST(StartupEndToEnd, AnotherBuildVersionStopsAtTheUpdateDialog) {
     Env env;
     env.set("ZEMBRO_BUILD_VERSION", "1.9");
     GameRun run = runGame("startup-update",
-                          "wait 6\n"
+                          "dialog 60\n"
+                          "wait 0.5\n"
                           "report\n"
                           "screenshot startup-update.png\n"
                           "quit\n",
@@ -118,22 +122,39 @@ TEST(StartupEndToEnd, WithoutTheServicesTheNetworkErrorShowsAndARetryRecovers) {
     env.set("ZEMBRO_INTERNET_CHECK_URL", local + "/connectivity");
     env.set("ZEMBRO_TIME_SERVER", "127.0.0.1:" + std::to_string(sntp));
 
-    auto game = std::async(std::launch::async, [] {
-        return runGame("startup-offline",
-                       "wait 5\n"
-                       "report\n"
-                       "screenshot startup-network-error.png\n"
-                       "wait 4\n"
-                       "clicko OK\n"
-                       "wait 8\n"
-                       "report\n"
-                       "screenshot startup-recovered.png\n"
-                       "quit\n",
-                       kWindow);
-    });
-    std::this_thread::sleep_for(std::chrono::seconds(7)); // the error is up: now the services start
     auto dir = std::filesystem::temp_directory_path() / ("zembro-e2e-services-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    auto servicesUp = dir / "services-up";
+    auto game = std::async(std::launch::async, [servicesUp] {
+        return runGame("startup-offline",
+                       "dialog 60\n"
+                       "wait 0.5\n"
+                       "report\n"
+                       "screenshot startup-network-error.png\n"
+                       "waitfile " +
+                           servicesUp.string() +
+                           "\n"
+                           "clicko OK\n"
+                           "scene 2.Menu\n"
+                           "wait 1\n"
+                           "report\n"
+                           "screenshot startup-recovered.png\n"
+                           "quit\n",
+                       kWindow);
+    });
+    // The services start once the game has shown its error (it reports the dialog first; a slow machine
+    // may take a while to get there, so look at the game's log).
+    auto logFile = std::filesystem::temp_directory_path() /
+                   ("zembro-e2e-startup-offline-" + std::to_string(::getpid())) / "state" / "zembro" /
+                   "zembro.log";
+    auto shownError = [&] {
+        std::ifstream in(logFile);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find("Network Error!") != std::string::npos;
+    };
+    for (int i = 0; i < 600 && !shownError(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(shownError()) << "the game did not report the network error";
     zb::LocalServer services;
     zb::LocalServerOptions options;
     options.databasePath = (dir / "backend.db").string();
@@ -144,6 +165,7 @@ TEST(StartupEndToEnd, WithoutTheServicesTheNetworkErrorShowsAndARetryRecovers) {
     options.environment = zb::online::outsideServerEnvironment(keys);
     std::string error;
     EXPECT_TRUE(services.start(options, error)) << error;
+    std::ofstream(servicesUp) << "up\n";
     GameRun run = game.get();
     services.stop();
     std::filesystem::remove_all(dir);
