@@ -13,8 +13,10 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_line.h"
 #include "platform/ui/ui_text.h"
 #include "ui_anim/main_menu_animate.h"
+#include "ui_anim/triangular_loop.h"
 
 namespace zb::app {
 namespace kit = menu_kit;
@@ -47,6 +49,33 @@ Object& stakeBox(Object& parent, const std::string& name, Vec2 pos, UiText*& tex
     icon = &coin;
     box.object().setActive(false);
     return box.object();
+}
+
+// The waiting triangle at the status plate's left end: it chases round while the plate shows.
+void waitingTriangle(Object& plate) {
+    Object& box = ui::child(plate, "Waiting");
+    RectTransform::of(box).place({0, 0.5f}, {34, 0}, {36, 36});
+    auto& loop = box.addComponent<TriangularLoop>();
+    auto corner = [&box](const char* name, Vec2 at) {
+        Object& o = ui::child(box, name);
+        RectTransform::of(o).place({0.5f, 0.5f}, at, {1, 1});
+        return &o;
+    };
+    loop.PointA = corner("PointA", {0, 15});
+    loop.PointB = corner("PointB", {14, -10});
+    loop.PointC = corner("PointC", {-14, -10});
+    loop.PointAB = corner("PointAB", {0, 15});
+    loop.PointBC = corner("PointBC", {14, -10});
+    loop.PointCA = corner("PointCA", {-14, -10});
+    auto line = [](Object* on) {
+        auto& l = on->addComponent<UiLine>();
+        l.setWidth(4);
+        l.setColor(kit::kGold);
+        return &l;
+    };
+    loop.LineA = line(loop.PointA);
+    loop.LineB = line(loop.PointB);
+    loop.LineCA = line(loop.PointCA);
 }
 
 } // namespace
@@ -126,7 +155,8 @@ MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& valu
     mm.VSObj = &vs.object();
     Image& status = ui::panel(c, "MatchStatus", Color(0, 0, 0, 0.5f), 18);
     RectTransform::of(status.object()).place({0.5f, 0.5f}, {0, -150}, {260, 46});
-    kit::label(status.object(), "Text", "linking...", 24, {0.5f, 0.5f}, {0, 0}, {250, 40}, kit::kDim, true);
+    kit::label(status.object(), "Text", "linking...", 24, {0.5f, 0.5f}, {14, 0}, {210, 40}, kit::kDim, true);
+    waitingTriangle(status.object());
     mm.MatchStatus = &status.object();
     for (Object* o : {&vs.object(), &status.object(), &myFrame.object(), &oppFrame.object()})
         o->setActive(false);
