@@ -8,8 +8,12 @@
 #include "online/outside_endpoints.h"
 #include "online/playfab_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/core/settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/modal_window.h"
+#include "platform/ui/popup_window.h"
+#include "platform/ui/rect_transform.h"
 
 void buildDeviceStartScene(zb::Engine& engine) {
     auto screen = zb::app::makeScreen(engine, "Startup", "ZEMBRO");
@@ -35,6 +39,14 @@ void buildDeviceStartScene(zb::Engine& engine) {
     check.LoadingTriangle = waiting.root;
     check.statusText = waiting.status;
 
+    // A dialog without a retry keeps its one button in the middle.
+    if (auto* window = errorDialog.object().getComponent<zb::PopupWindow>())
+        window->onShown().addListener([&errorDialog] {
+            zb::Button* cancel = errorDialog.cancelButton();
+            bool alone = !errorDialog.confirmButton()->object().activeSelf();
+            zb::RectTransform::of(cancel->object())
+                .place({0.5f, 0}, {0.5f, 0}, {alone ? 0.0f : -110.0f, 22}, {200, 60});
+        });
     errorDialog.onConfirm().addListener([&check] { check.Repress(); });
     errorDialog.onCancel().addListener([&check] { check.Cancle(); });
     updateDialog.onConfirm().addListener([&check] { check.OpenPlayStore(); });
