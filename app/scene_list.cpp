@@ -10,6 +10,7 @@
 #include "app/scenes/game_scene.h"
 #include "app/scenes/lobby_scene.h"
 #include "app/scenes/main_menu_scene.h"
+#include "app/scenes/store_content.h"
 #include "app/scenes/store_scene.h"
 #include "app/scenes/table_scene.h"
 #include "platform/core/engine.h"
@@ -56,6 +57,7 @@ std::span<const SceneListEntry> sceneList() {
 }
 
 void registerScenes(Engine& engine) {
+    installStoreContent(); // the main menu's store canvas and the lobby's cue store and shop
     for (const auto& scene : kScenes) {
         if (engine.sceneCount() != scene.buildIndex)
             log::error(std::string("Scene '") + scene.name + "' does not get its build index");

@@ -50,6 +50,9 @@ public:
     void BuyTimeWithCash(std::function<void(ClaimResult)> done);
 
     bool offered() const { return offered_; }
+    bool isSetUp() const { return setUp_; }
+    // Offered and still counting down: the wait can be bought.
+    bool waiting() const { return offered_ && !ready_ && !claimed_; }
     bool claimable() const { return ready_ && !claimed_ && !claiming_; }
 
 protected:

@@ -95,7 +95,7 @@ Object& makeCueCellTemplate(Object& parent, float width, float height) {
     Button& buy = ui::button(o, "CueBuyButton", "BUY", CueCellView::kBuyButton);
     RectTransform::of(buy.object()).place({1, 0.5f}, {1, 0.5f}, {-22, 0}, {170, 62});
     cell.CueBuyButton = &buy;
-    cell.cueBuyText = buy.object().getComponentInChildren<UiText>();
+    cell.cueBuyText = buy.object().getComponentInChildren<UiText>(true);
     o.setTemplate(true);
     o.setActive(false);
     return o;

@@ -1,0 +1,40 @@
+#pragma once
+// The store's content as the scenes mount it: the cue store with its sub-tabs and lists, the coin and cash
+// pack lists, the shop with its three tabs, the purchase plumbing (platform store products, the carrier
+// purchase on "Main Camera" with its panel) and the store's pop-ups. Used by the Store scene, the main
+// menu's store canvas and the lobby's cue store and shop.
+#include "platform/core/math.h"
+
+namespace zb {
+class Engine;
+class Object;
+class UiText;
+} // namespace zb
+class UICuestore;
+class PackCellController;
+class PurchaseWebView;
+class ZembroShop;
+class ChestTime;
+
+namespace zb::app {
+
+// `parent` is filled (its rectangle is the content's); sizes are in canvas pixels.
+UICuestore& buildCueStore(Object& parent, Vec2 size);
+PackCellController& buildPackList(Object& parent, bool cash, Vec2 size);
+// Three tabs over the cue store and the two pack lists; it opens on the coin tab.
+ZembroShop& buildShop(Object& parent, Vec2 size);
+
+// iapManager, the carrier purchase on "Main Camera" and its panel (under `overlay`, over everything).
+PurchaseWebView& buildPurchasePlumbing(Engine& engine, Object& overlay);
+// "notenoughcoins", "notenoughcash", "purchasefailed" under a pop-up manager's object.
+void buildStorePopups(Object& popupLayer, UICuestore* cueStore);
+
+// The reward chest under `parent`: the chest button, its timer and the skip offer, stacked in the top 250
+// pixels of a 310-wide column, or side by side in a 410 x 144 card (`compact`); the loot box and the
+// cash-time exchange under `popups`.
+ChestTime& buildChest(Object& parent, Object& popups, bool compact = false);
+
+// The main menu's and the lobby's store content.
+void installStoreContent();
+
+} // namespace zb::app
