@@ -25,7 +25,8 @@ public:
     // Cards in a dealt hand.
     static constexpr int kHandSize = 7;
     // World size of a card's pictures (the card art is 200 x 280).
-    static constexpr zb::Vec2 kCardSize{0.45f, 0.63f};
+    // Large enough that a rank reads at a glance at 1280x720 (about 46x64 pixels there).
+    static constexpr zb::Vec2 kCardSize{0.6f, 0.84f};
     // The cardGap the table scenes should use: the tightest two-player spacing (cardGap - 0.15, for 9 to 11
     // counted cards) is then a full card width, so no hand of up to 11 counted cards overlaps. The
     // construction default 0.1 would make that spacing negative and lay such hands out backwards.

@@ -42,12 +42,13 @@ void paper(Canvas& cv) {
 void cornerIndex(Canvas& cv, int rank, SuitShape suit) {
     Color ink = suitIsRed(suit) ? kRed : kInk;
     const char* text = cardIndexText(rank);
-    TextStyle style{Typeface::Serif, true, rank == 10 ? 34.0f : 40.0f};
-    float cx = 24, cy = 30;
+    // A large index: the hands show cards small, and the rank must still read at a glance.
+    TextStyle style{Typeface::Sans, true, rank == 10 ? 46.0f : 58.0f};
+    float cx = rank == 10 ? 30 : 27, cy = 34;
     cv.text(text, style, {cx, cy}, ink);
-    drawSuit(cv, suit, {cx, cy + 33}, 12);
+    drawSuit(cv, suit, {cx, cy + 44}, 17);
     cv.textRotated180(text, style, {W - cx, H - cy}, ink);
-    drawSuit(cv, suit, {W - cx, H - cy - 33}, 12, true);
+    drawSuit(cv, suit, {W - cx, H - cy - 44}, 17, true);
 }
 
 void pips(Canvas& cv, int rank, SuitShape suit) {

@@ -120,11 +120,13 @@ constexpr Vec3 kSoloTemp{-3.0f, 3.19f, -2};
 constexpr Vec3 kSoloDropTemp{-3.0f, 2.336f, -1};
 constexpr Vec3 kSoloJoker{-3.9f, 3.19f, -2};
 constexpr Vec3 kCardTemp1{-6.6f, 3.19f, -2};
-constexpr Vec3 kCardTemp2{1.6f, 3.19f, -2};
-constexpr Vec3 kJokerTemp1{-2.3f, 3.19f, -2};
-constexpr Vec3 kJokerTemp2{0.9f, 3.19f, -2};
+constexpr Vec3 kCardTemp2{2.05f, 3.19f, -2};
+constexpr Vec3 kJokerTemp1{-0.8f, 3.19f, -2};
+constexpr Vec3 kJokerTemp2{1.4f, 3.19f, -2};
+// Two hands of up to eleven counted cards share the two-player header, so its cards are a little smaller.
+constexpr Vec2 kTwoPlayerCardSize{0.5f, 0.7f};
 constexpr Vec3 kLDropTemp{-6.6f, 2.336f, -1};
-constexpr Vec3 kRDropTemp{1.6f, 2.336f, -1};
+constexpr Vec3 kRDropTemp{2.05f, 2.336f, -1};
 constexpr Vec3 kMiddlePack{C.x, C.y, -2};
 constexpr float kDealMoveSpeed = 0.6f;
 constexpr float kCardsFlipTime = 0.6f;
@@ -520,7 +522,8 @@ void addCards(zb::Engine& e, TableObjects& t) {
     }
     cards.dealmoveSpeed = kDealMoveSpeed;
     cards.cardsFliptime = kCardsFlipTime;
-    cards.cardGap = CardsManager::kRecommendedCardGap;
+    cards.cardSize = GameManager::Instance().Solo ? CardsManager::kCardSize : kTwoPlayerCardSize;
+    cards.cardGap = cards.cardSize.x + (CardsManager::kRecommendedCardGap - CardsManager::kCardSize.x);
     t.cards = &cards;
 }
 
@@ -599,12 +602,21 @@ void addSoloHeader(zb::Engine& e, TableObjects& t) {
     auto& avatar = object(e, "myAvatar", {-7.8f, kHeaderY - 0.2f, -3});
     g.myAvatar = &sprite(avatar, zb::Resources::load(zb::art::avatarPath(0)), {0.7f, 0.7f}, 55);
     g.MyNameText = &text(e, "MyNameText", {-7.3f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
+    // Each figure with its icon: the coins, the running prize (a gold badge) and the joker bonus (a joker
+    // ball).
+    auto icon = [&](const char* name, const std::string& path, Vec2 at) {
+        auto& o = object(e, name, {at.x, at.y, -3});
+        sprite(o, zb::Resources::load(path), {0.3f, 0.3f}, 56);
+    };
+    icon("MyCoinsIcon", zb::art::kCoinIconPath, {-7.15f, kHeaderY - 0.4f});
     g.MyCoinsText =
-        &text(e, "MyCoinsText", {-7.3f, kHeaderY - 0.4f, -3}, kTextSize, A::MiddleLeft, {}, kGold);
+        &text(e, "MyCoinsText", {-6.95f, kHeaderY - 0.4f, -3}, kTextSize, A::MiddleLeft, {}, kGold);
+    icon("PrizeIcon", zb::art::badgePath(1), {-7.95f, kHeaderY - 0.85f});
     g.CommonPirzeText =
-        &text(e, "CommonPirzeText", {-8.1f, kHeaderY - 0.85f, -3}, kTextSize, A::MiddleLeft, {}, kGold);
-    g.JokerLabelText = &text(e, "JokerLabelText", {-8.1f, kHeaderY - 1.25f, -3}, 0.22f, A::MiddleLeft);
-    g.JokerPayoutText = &text(e, "JokerPayoutText", {-8.1f, kHeaderY - 1.6f, -3}, 0.22f, A::MiddleLeft);
+        &text(e, "CommonPirzeText", {-7.75f, kHeaderY - 0.85f, -3}, kTextSize, A::MiddleLeft, {}, kGold);
+    icon("JokerIcon", zb::art::ballIconPath(14), {-7.95f, kHeaderY - 1.25f});
+    g.JokerLabelText = &text(e, "JokerLabelText", {-7.75f, kHeaderY - 1.25f, -3}, 0.22f, A::MiddleLeft);
+    g.JokerPayoutText = &text(e, "JokerPayoutText", {-7.75f, kHeaderY - 1.6f, -3}, 0.22f, A::MiddleLeft);
     g.WinnerCoinsUpText =
         &text(e, "WinnerCoinsUpText", {C.x, C.y + 1.5f, -4}, 0.5f, A::MiddleCenter, {}, kGold);
     g.CardsLeftCountText = &text(e, "CardsLeftCountText", {1.9f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
