@@ -160,6 +160,10 @@ bool PhysicsDispatcher::mayTouch(const ColliderRecord* a, const ColliderRecord* 
     if (!impl_.layersCollide(a->entry->layer, b->entry->layer))
         return false;
     int ka = bodyKind(*a), kb = bodyKind(*b);
+    // Balls on the cloth meet each other and the walls in their own solver, at the moment of impact.
+    auto clothBall = [](const ColliderRecord* r) { return r->inBody && r->entry->clothBall; };
+    if ((clothBall(a) && (clothBall(b) || b->solverWall >= 0)) || (clothBall(b) && a->solverWall >= 0))
+        return false;
     if (a->builtTrigger || b->builtTrigger)
         return ka > 0 || kb > 0; // triggers need a body on one side
     return ka == 2 || kb == 2;   // contacts need a dynamic body on one side
@@ -184,6 +188,7 @@ struct Builder {
     }
 
     void destroyBullet(Entry& e) const {
+        w.wallsDirty = true;
         for (auto* r : e.colliders) {
             if (r->object) {
                 world.removeCollisionObject(r->object);
@@ -220,7 +225,8 @@ struct Builder {
             rb.updateInertiaTensor();
             b.inertia_ = toVec(inertia);
         }
-        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // A sphere's inertia is the same about every axis: the gyroscopic term is always zero.
+        rb.setFlags((rb.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         rb.setGravity(b.useGravity() && !e.builtKinematic ? toBt(w.settings.gravity) : btVector3(0, 0, 0));
         // A sphere whose depth is locked lies on the cloth.
         e.clothBall = false;
@@ -411,6 +417,7 @@ struct Stepper {
                 r->object->setWorldTransform(pose * shapeOffset(*r->collider));
                 r->object->setInterpolationWorldTransform(r->object->getWorldTransform());
                 world.updateSingleAabb(r->object);
+                w.wallsDirty = true;
             }
         e.version = o.transformVersion();
     }
@@ -534,6 +541,160 @@ struct Stepper {
         e.angularVelocityBefore = wv;
     }
 
+    // The static walls the ball solver meets: upright boxes (turned about z only) and spheres.
+    void buildWalls() {
+        w.wallsDirty = false;
+        for (auto* r : w.wallRecords)
+            r->solverWall = -1;
+        w.walls.clear();
+        w.wallRecords.clear();
+        for (auto& rec : w.records) {
+            ColliderRecord& r = *rec;
+            if (!r.collider || !r.object || r.builtTrigger || (r.entry && r.entry->rigid))
+                continue;
+            const btTransform& t = r.object->getWorldTransform();
+            SolverWall wall;
+            wall.centre = toVec(t.getOrigin());
+            wall.material = r.collider->material();
+            wall.layer = r.entry ? r.entry->layer : 0;
+            if (r.collider->shape() == ColliderShape::Sphere) {
+                wall.isBox = false;
+                wall.radius = static_cast<const btSphereShape*>(r.shape)->getRadius();
+                wall.zMin = wall.centre.z - wall.radius;
+                wall.zMax = wall.centre.z + wall.radius;
+                wall.boundsMin = {wall.centre.x - wall.radius, wall.centre.y - wall.radius};
+                wall.boundsMax = {wall.centre.x + wall.radius, wall.centre.y + wall.radius};
+            } else {
+                const btMatrix3x3& m = t.getBasis();
+                if (std::abs(m[2][2] - 1) > 1e-5f) // tilted out of the table plane: Bullet keeps it
+                    continue;
+                auto* box = static_cast<const btBoxShape*>(r.shape);
+                Vec3 half = toVec(box->getHalfExtentsWithMargin());
+                float rounding = float(box->getMargin());
+                wall.axisX = Vec2{float(m[0][0]), float(m[1][0])}.normalized();
+                wall.inner = {std::max(0.0f, half.x - rounding), std::max(0.0f, half.y - rounding)};
+                wall.rounding = rounding;
+                wall.zMin = wall.centre.z - half.z;
+                wall.zMax = wall.centre.z + half.z;
+                float ex = std::abs(wall.axisX.x) * half.x + std::abs(wall.axisX.y) * half.y;
+                float ey = std::abs(wall.axisX.y) * half.x + std::abs(wall.axisX.x) * half.y;
+                wall.boundsMin = {wall.centre.x - ex, wall.centre.y - ey};
+                wall.boundsMax = {wall.centre.x + ex, wall.centre.y + ey};
+            }
+            r.solverWall = int(w.walls.size());
+            w.walls.push_back(wall);
+            w.wallRecords.push_back(&r);
+        }
+    }
+
+    static ColliderRecord* ballRecord(const Entry& e) {
+        for (auto* r : e.colliders)
+            if (r->inBody)
+                return r;
+        return nullptr;
+    }
+
+    // One substep of the balls on the cloth: moved and their impacts resolved by the ball solver. Bullet
+    // then steps the rest of the world with those balls held still where the solver left them.
+    void solveBalls(const std::vector<Entry*>& balls, float h) {
+        auto& sb = w.solverBalls;
+        sb.resize(balls.size());
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            const Entry& e = *balls[i];
+            const btRigidBody& rb = *e.rigid;
+            SolverBall& b = sb[i];
+            const btTransform& t = rb.getWorldTransform();
+            b.position = toVec(t.getOrigin());
+            b.rotation = toQuat(t.getRotation());
+            bool asleep = rb.getActivationState() == ISLAND_SLEEPING;
+            b.velocity = asleep ? Vec3{} : toVec(rb.getLinearVelocity());
+            b.angularVelocity = asleep ? Vec3{} : toVec(rb.getAngularVelocity());
+            b.radius = e.ballRadius;
+            b.invMass = float(rb.getInvMass());
+            b.invInertia = float(rb.getInvInertiaDiagLocal().x());
+            b.linearFactor = toVec(rb.getLinearFactor());
+            b.angularFactor = toVec(rb.getAngularFactor());
+            b.maxAngularVelocity = e.body->maxAngularVelocity();
+            ColliderRecord* r = ballRecord(e);
+            b.material = r && r->collider ? r->collider->material() : PhysicsMaterial{};
+            b.layer = e.layer;
+            b.woken = false;
+        }
+        const auto& s = w.settings;
+        SolverParams params;
+        params.bounceThreshold = s.bounceThreshold;
+        params.speedDependentBallFriction = s.speedDependentBallFriction;
+        params.unitsPerMetre = s.unitsPerMetre;
+        params.proximity = s.contactOffset;
+        w.solverContacts.clear();
+        w.solverNear.clear();
+        BallContactSolver solver(w.collideMask.data());
+        solver.advance(sb, w.walls, h, params, w.solverContacts, w.solverNear);
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            btRigidBody& rb = *balls[i]->rigid;
+            const SolverBall& b = sb[i];
+            btTransform t(toBt(b.rotation), toBt(b.position));
+            rb.setWorldTransform(t);
+            rb.setInterpolationWorldTransform(t);
+            rb.setLinearVelocity({0, 0, 0});
+            rb.setAngularVelocity({0, 0, 0});
+            if (b.woken && rb.getActivationState() == ISLAND_SLEEPING) {
+                rb.forceActivationState(ACTIVE_TAG);
+                rb.setDeactivationTime(0);
+            }
+        }
+    }
+
+    // After Bullet's step: the balls take back their velocities, plus whatever Bullet's own contacts (with
+    // bodies off the cloth) gave them.
+    void restoreBalls(const std::vector<Entry*>& balls) {
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            btRigidBody& rb = *balls[i]->rigid;
+            if (rb.getActivationState() == ISLAND_SLEEPING)
+                continue;
+            rb.setLinearVelocity(rb.getLinearVelocity() + toBt(w.solverBalls[i].velocity));
+            rb.setAngularVelocity(rb.getAngularVelocity() + toBt(w.solverBalls[i].angularVelocity));
+        }
+    }
+
+    // The solver's impacts and ongoing touches as samples for the contact tracker.
+    void addSolverSamples(const std::vector<Entry*>& balls, float h) {
+        auto add = [&](int ballA, int ballB, int wall, float distance, float time, float closing, Vec3 point,
+                       Vec3 normal, float impulse, Vec3 beforeA, Vec3 beforeB, Vec3 afterA, Vec3 afterB) {
+            ColliderRecord* ra = ballRecord(*balls[std::size_t(ballA)]);
+            ColliderRecord* rb =
+                ballB >= 0 ? ballRecord(*balls[std::size_t(ballB)]) : w.wallRecords[std::size_t(wall)];
+            if (!ra || !rb || !ra->collider || !rb->collider)
+                return;
+            bool swap = ra->serial > rb->serial;
+            TouchSample t;
+            t.a = swap ? rb : ra;
+            t.b = swap ? ra : rb;
+            t.serialA = t.a->serial;
+            t.serialB = t.b->serial;
+            t.distance = distance;
+            t.touchTime = std::min(time, h);
+            t.closingSpeed = closing;
+            t.point = point;
+            t.normal = swap ? -normal : normal; // from b toward a
+            t.impulse = impulse;
+            t.velocityBeforeA = swap ? beforeB : beforeA;
+            t.velocityBeforeB = swap ? beforeA : beforeB;
+            t.velocityA = swap ? afterB : afterA;
+            t.velocityB = swap ? afterA : afterB;
+            w.samples.push_back(t);
+        };
+        for (const auto& c : w.solverContacts)
+            add(c.ballA, c.ballB, c.wall, 0, c.time, c.closingSpeed, c.point, c.normal, c.impulse,
+                c.velocityBeforeA, c.velocityBeforeB, c.velocityAfterA, c.velocityAfterB);
+        for (const auto& p : w.solverNear) {
+            Vec3 va = w.solverBalls[std::size_t(p.ballA)].velocity;
+            Vec3 vb = p.ballB >= 0 ? w.solverBalls[std::size_t(p.ballB)].velocity : Vec3{};
+            add(p.ballA, p.ballB, p.wall, p.distance, 0, p.closingSpeed, p.point, p.normal, 0, va, vb, va,
+                vb);
+        }
+    }
+
     Vec3 velocityNow(const Entry* e) const {
         if (!e || !e->rigid || e->rigid->getActivationState() == ISLAND_SLEEPING)
             return {};
@@ -614,8 +775,11 @@ struct Stepper {
             float since = closing > 1e-6f ? std::min(h, depth / closing) : 0.0f;
             s.touchTime = h - since;
         }
+        addSolverSamples(clothBalls, h);
         w.tracker.update(substep, samples, w.settings.contactOffset, w.events);
     }
+
+    std::vector<Entry*> clothBalls;
 
     void followBodies(Entry& e) {
         if (!e.rigid)
@@ -694,11 +858,16 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
 
     float h = dt / float(n);
     auto clothParams = stepper.cloth();
+    if (w.wallsDirty)
+        stepper.buildWalls();
     std::vector<Entry*> dynamic, kinematic, followers;
+    auto& clothBalls = stepper.clothBalls;
     for (auto& e : w.entries) {
         if (!e->rigid || !e->body)
             continue;
         (e->builtKinematic ? kinematic : dynamic).push_back(e.get());
+        if (e->clothBall && !e->builtKinematic && Stepper::ballRecord(*e))
+            clothBalls.push_back(e.get());
         for (auto* r : e->colliders)
             if (r->object) {
                 followers.push_back(e.get());
@@ -708,6 +877,7 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
     for (int i = 0; i < n; ++i) {
         for (auto* e : dynamic)
             stepper.prepare(*e, i == 0, h, clothParams);
+        stepper.solveBalls(clothBalls, h);
         for (auto* e : kinematic) {
             if (e->moving) {
                 float f = float(i + 1) / float(n);
@@ -720,6 +890,7 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
             }
         }
         world.stepSimulation(h, 0, h);
+        stepper.restoreBalls(clothBalls);
         for (auto* e : followers)
             stepper.followBodies(*e);
         stepper.scanContacts(i, h);

@@ -2,6 +2,7 @@
 // Internal bookkeeping of PhysicsWorld, shared by its source files. Bullet types are only named here;
 // the files that touch them include Bullet themselves.
 #include "platform/core/object.h"
+#include "platform/physics/ball_contacts.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/physics_world.h"
@@ -33,6 +34,7 @@ struct ColliderRecord {
     int childIndex = -1; // in the body's compound shape, or -1
     btCollisionShape* shape = nullptr;
     btCollisionObject* object = nullptr; // own collision object (static collider or trigger)
+    int solverWall = -1;                 // index among the walls the ball solver meets, or -1
 };
 
 // Everything the world holds for one object.
@@ -78,6 +80,15 @@ struct WorldState {
     std::unordered_map<const Object*, Entry*> byObject;
     std::vector<std::unique_ptr<ColliderRecord>> records; // in serial order
     std::uint64_t nextSerial = 1;
+
+    // The balls' own contact solver and what it works on (rebuilt when a static wall changes).
+    std::vector<SolverWall> walls;
+    std::vector<ColliderRecord*> wallRecords;
+    bool wallsDirty = true;
+    std::vector<SolverBall> solverBalls;
+    std::vector<Entry*> solverEntries;
+    std::vector<SolverContact> solverContacts;
+    std::vector<SolverProximity> solverNear;
 
     ContactTracker tracker;
     std::vector<TouchSample> samples;

@@ -14,15 +14,19 @@ struct TablePhysics {
     // ---- balls ----
     float ballRadius = 0.24f;
     float unitsPerMetre = 0.24f / 0.028575f; // 8.399
-    // A full-power strike (impulse 2.75) sends the ball off at 2.75 / 0.12 = 22.9 units/s (a power shot of
-    // 4.5 m/s on a real table scaled to this one); it crosses the table in about 0.56 s.
-    float ballMass = 0.12f;
+    // The strongest strike (impulse 2.75, full pull with the strongest cue) leaves at a real break speed,
+    // 12.5 m/s at the ball's scale (105 units/s); the weakest cue's full pull gives 11.6 m/s and a single
+    // power step 0.23 m/s, a soft nudge. Impulses stay as the strike gives them; the mass sets the range.
+    float ballMass = 2.75f / (12.5f * (0.24f / 0.028575f));
     float ballMaxAngularVelocity = 150.0f;
 
     // ---- contacts ----
     // Restitution (normal speed after / before) and Coulomb friction of the two kinds of contact.
     float ballBallRestitution = 0.95f;
     float ballBallFriction = 0.05f;
+    // Ball-ball friction falls with the sliding speed of the surfaces, as measured on pool balls
+    // (0.118 at rest, 0.046 at 1 m/s, 0.014 at 3 m/s); off: ballBallFriction.
+    bool speedDependentBallFriction = true;
     float ballCushionRestitution = 0.8f;
     float ballCushionFriction = 0.2f;
     // Contacts closing slower than this do not bounce (units/s). Small, so slow balls never stick to a
@@ -39,16 +43,15 @@ struct TablePhysics {
     // Rolling: deceleration = rollingResistance * clothGravity (0.82 units/s^2, real cloth). A break at
     // full power settles in about five seconds.
     float rollingResistance = 0.01f;
-    // Spin about the cloth normal (side spin) decays at this rate (rad/s^2); real cloth manages about 11,
-    // which would keep a ball with full side spin turning on the spot, and the shot open, for 14 s.
-    float spinDeceleration = 25.0f;
+    // Spin about the cloth normal (side spin) decays at this rate (rad/s^2), as on real cloth:
+    // 5 * mu_spin * g / (2 R) with a spin friction arm of 4/9 R gives 10.9 rad/s^2 whatever the scale.
+    float spinDeceleration = 10.9f;
 
     // ---- world ----
     // Gravity for bodies that use it; along the cloth direction, so only unlocked (potted) balls fall.
     Vec3 gravity = {0, 0, 9.81f * (0.24f / 0.028575f)};
-    // Substeps bound how far a ball moves between contact checks: at 400 Hz a ball at twice the strongest
-    // strike (46 units/s) moves 0.11 units, under half its radius, so nothing tunnels and rebounds stay
-    // exact.
+    // Substeps set how finely the cloth's friction and the pockets' triggers are sampled; impacts are
+    // found at their exact moment within a substep, whatever the speed.
     float maxSubstepSeconds = 1.0f / 400.0f;
     int solverIterations = 10;
     // Rounding of box edges (units); the query geometry uses the same rounding.

@@ -80,7 +80,7 @@ TEST_P(StrikeAtPoint, GivesTheTextbookVelocities) {
     s.frames(1);
     rb(cue).addForceAtPosition(c.impulse, cue.position() + c.offset, ForceMode::Impulse);
     s.frames(1);
-    float m = 0.12f, inertia = 0.4f * m * 0.24f * 0.24f;
+    float m = s.world.settings().ballMass, inertia = 0.4f * m * 0.24f * 0.24f;
     Vec3 v = c.impulse / m;
     v.z = 0;
     Vec3 w = cross(c.offset, c.impulse) / inertia;
@@ -213,7 +213,7 @@ TEST(PhysicsWorld, SleepingBodiesRestUntilTouched) {
     EXPECT_EQ(a.position().x, 0.0f);
     rb(b).sleep();
     s.frames(1);
-    rb(a).addForce({0.6f, 0, 0}, ForceMode::Impulse); // a push wakes it
+    rb(a).addForce({5 * rb(a).mass(), 0, 0}, ForceMode::Impulse); // a push wakes it
     EXPECT_FALSE(rb(a).isSleeping());
     s.frames(40);
     EXPECT_FALSE(rb(b).isSleeping()); // woken by the hit

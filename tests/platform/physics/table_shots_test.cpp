@@ -339,7 +339,7 @@ float cueAfterFullHit(float offsetZ) {
     t.addBall(1, {0.5f, -0.6f});
     t.frame();
     // Offsets are along the depth axis: +z is toward the cloth (below centre), -z toward the camera.
-    t.strike(0, {1, 0}, 2.2f, {0, 0, offsetZ});
+    t.strike(0, {1, 0}, 18.3f * t.world().settings().ballMass, {0, 0, offsetZ}); // a firm 2.2 m/s
     for (int i = 0; i < 100 && firstBallHitBy(t, "CueBall").empty(); ++i)
         t.frame();
     for (int i = 0; i < 30; ++i)
@@ -406,8 +406,8 @@ TEST_P(NoTunnelling, ThroughCushions) {
         const auto& L = t.layout();
         Vec2 d = rotate({1, 0}, c.degrees);
         float v = 5.5f / t.world().settings().ballMass;
-        // Start so that the ball reaches the right cushion at a different moment of a step in each run.
-        float shift = v * 0.02f * float(phase) / float(c.phases);
+        // Start so that the ball reaches the right cushion at a different moment of a substep in each run.
+        float shift = v * t.world().settings().maxSubstepSeconds * float(phase) / float(c.phases);
         Vec2 touch{L.right - kR, L.centerY()};
         Vec2 start = touch - d * (1.6f + shift);
         t.addBall(0, start);
@@ -419,8 +419,8 @@ TEST_P(NoTunnelling, ThroughCushions) {
             t.frame();
             deepest = std::max(deepest, t.ball(0)->position().x - (L.right - kR));
         }
-        EXPECT_LT(deepest, 0.13f) << c.name << " phase " << phase;
-        EXPECT_FALSE(t.anyBallOffTable(0.13f)) << c.name << " phase " << phase;
+        EXPECT_LT(deepest, 1e-3f) << c.name << " phase " << phase;
+        EXPECT_FALSE(t.anyBallOffTable(1e-3f)) << c.name << " phase " << phase;
         // The rebound keeps the cushion's restitution for the normal speed.
         bool seen = false;
         for (auto& e : t.events)
@@ -441,10 +441,11 @@ INSTANTIATE_TEST_SUITE_P(Angles, NoTunnelling,
 TEST(NoTunnelling, ThroughBallsAtEveryPhase) {
     for (int phase = 0; phase < 8; ++phase) {
         TableFixture t;
+        // Twice the strongest strike, meeting the ball at a different moment of a substep in each run.
         float v = 5.5f / t.world().settings().ballMass;
-        float shift = v * 0.02f * float(phase) / 8;
-        t.addBall(0, {-3.0f - shift, -0.6f});
-        t.addBall(1, {0.0f, -0.6f});
+        float shift = v * t.world().settings().maxSubstepSeconds * float(phase) / 8;
+        t.addBall(0, {-1.5f - shift, -0.6f});
+        t.addBall(1, {1.0f, -0.6f});
         t.frame();
         t.strike(0, {1, 0}, 5.5f);
         float worst = 0;
@@ -453,7 +454,7 @@ TEST(NoTunnelling, ThroughBallsAtEveryPhase) {
             worst = std::max(worst, t.deepestBallOverlap());
             EXPECT_LT(t.ball(0)->position().x, t.ball(1)->position().x) << "phase " << phase;
         }
-        EXPECT_LT(worst, 0.13f) << "phase " << phase;
+        EXPECT_LT(worst, 1e-3f) << "phase " << phase;
         const Collision* hit = nullptr;
         for (auto& e : t.events)
             if (e.kind == "enter" && e.self == "Ball1") {
@@ -522,7 +523,7 @@ TEST(EnergyNeverGrows, TextbookExchangesWithoutTheCloth) {
     for (int n : {0, 1})
         t.body(n).setRollsOnCloth(false);
     t.frame();
-    t.strike(0, {1, 0}, 1.2f);
+    t.strike(0, {1, 0}, 10 * t.world().settings().ballMass);
     t.frame();
     float v = t.body(0).velocity().x;
     float before = t.kineticEnergy();
@@ -560,7 +561,7 @@ TEST_P(FullBreak, EndsWithEveryBallAsleep) {
     std::printf("      seed %u impulse %.2f: at rest after %.2f s, %d potted\n", c.seed, c.impulse, rest,
                 potted);
     EXPECT_GT(rest, 0.0f) << "still rolling after 15 s";
-    EXPECT_LT(rest, 10.0f);
+    EXPECT_LT(rest, c.impulse > 2.75f ? 15.0f : 10.0f); // twice the strongest strike rolls longer
     EXPECT_TRUE(t.allInPlayAsleep());
     EXPECT_TRUE(t.allInPlayAtRest());
     EXPECT_FALSE(t.anyBallOffTable());
