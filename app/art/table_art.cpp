@@ -69,21 +69,18 @@ const TableLayout& tableLayout() {
     return layout;
 }
 
-std::array<Vec2, 6> tablePocketCenters(const TableLayout& L) {
-    const Rect& s = L.surface;
-    float d = L.cushion * 0.55f;
-    float side = L.cushion + L.sidePocketRadius * 0.35f;
-    float xm = s.x + s.width / 2, x0 = s.x, x1 = s.x + s.width, y0 = s.y, y1 = s.y + s.height;
-    return {Vec2{x0 - d, y0 - d}, Vec2{xm, y0 - side}, Vec2{x1 + d, y0 - d},
-            Vec2{x0 - d, y1 + d}, Vec2{xm, y1 + side}, Vec2{x1 + d, y1 + d}};
+Vec2 tablePicturePoint(const TableLayout& L, const TableGeometry& g, Vec2 p) {
+    float scale = L.surface.width / (2 * g.halfLength);
+    Vec2 lo = g.min(), hi = g.max();
+    return {L.surface.x + (p.x - lo.x) * scale, L.surface.y + (hi.y - p.y) * scale};
 }
 
-Pixmap drawTable(int tableNumber) {
+Pixmap drawTable(int tableNumber, const TableGeometry& g) {
     const TableLayout& L = tableLayout();
     TableStyle st = tableStyle(tableNumber);
     Canvas cv(L.width, L.height);
     const Rect& s = L.surface;
-    float x0 = s.x, y0 = s.y, x1 = s.x + s.width, y1 = s.y + s.height, xm = s.x + s.width / 2;
+    float x0 = s.x, y0 = s.y, y1 = s.y + s.height, xm = s.x + s.width / 2;
     float c = L.cushion;
     Rect bed{x0 - c, y0 - c, s.width + 2 * c, s.height + 2 * c};
     Rect outer{2, 2, float(L.width) - 4, float(L.height) - 4};
@@ -105,49 +102,50 @@ Pixmap drawTable(int tableNumber) {
     cv.fill(Path().rect(bed), st.cushion);
     cv.fill(Path().rect(s), clothPaint(st, s));
 
-    // Pockets: dark holes with a little depth.
-    auto pockets = tablePocketCenters(L);
-    for (int i = 0; i < 6; ++i) {
-        float r = (i == 1 || i == 4) ? L.sidePocketRadius : L.cornerPocketRadius;
-        Vec2 p = pockets[std::size_t(i)];
-        cv.fill(Path().circle(p, r + 6),
-                Paint::linear({p.x, p.y - r}, {p.x, p.y + r},
+    // Pockets, from the table's geometry: the shelf of cloth inside the jaws, then the hole.
+    auto px = [&](Vec2 p) { return tablePicturePoint(L, g, p); };
+    float scale = L.surface.width / (2 * g.halfLength);
+    auto pockets = g.pockets();
+    for (const TablePocket& p : pockets)
+        cv.fill(Path().polygon({px(p.jawA), px(p.facingEndA), px(p.facingEndB), px(p.jawB)}),
+                darker(st.clothDeep, 0.15f));
+    for (const TablePocket& p : pockets) {
+        Vec2 c = px(p.holeCentre);
+        float r = p.holeRadius * scale;
+        cv.fill(Path().circle(c, r + 4),
+                Paint::linear({c.x, c.y - r}, {c.x, c.y + r},
                               {{0, lighter(st.pocketRim, 0.3f)}, {1, darker(st.pocketRim, 0.3f)}}));
-        cv.fill(Path().circle(p, r),
-                Paint::radial({p.x, p.y + r * 0.25f}, r * 1.1f,
+        cv.fill(Path().circle(c, r),
+                Paint::radial({c.x, c.y + r * 0.25f}, r * 1.1f,
                               {{0, hex(0x000000)}, {0.7f, hex(0x0A0A0C)}, {1, hex(0x26262A)}}));
     }
 
-    // Cushions: six strips between the pockets, the jaws cut at an angle, lit along the nose.
-    float cj = L.cornerJaw, sj = L.sideJaw;
-    struct Strip {
-        std::vector<Vec2> pts; // nose first (two points), then the back
-        Vec2 inward;           // towards the field
-    };
-    std::vector<Strip> strips = {
-        {{{x0 + cj, y0}, {xm - sj, y0}, {xm - sj + c * 0.45f, y0 - c}, {x0 + cj - c * 0.9f, y0 - c}}, {0, 1}},
-        {{{xm + sj, y0}, {x1 - cj, y0}, {x1 - cj + c * 0.9f, y0 - c}, {xm + sj - c * 0.45f, y0 - c}}, {0, 1}},
-        {{{x0 + cj, y1}, {xm - sj, y1}, {xm - sj + c * 0.45f, y1 + c}, {x0 + cj - c * 0.9f, y1 + c}},
-         {0, -1}},
-        {{{xm + sj, y1}, {x1 - cj, y1}, {x1 - cj + c * 0.9f, y1 + c}, {xm + sj - c * 0.45f, y1 + c}},
-         {0, -1}},
-        {{{x0, y0 + cj}, {x0, y1 - cj}, {x0 - c, y1 - cj + c * 0.9f}, {x0 - c, y0 + cj - c * 0.9f}}, {1, 0}},
-        {{{x1, y0 + cj}, {x1, y1 - cj}, {x1 + c, y1 - cj + c * 0.9f}, {x1 + c, y0 + cj - c * 0.9f}}, {-1, 0}},
-    };
-    for (const Strip& strip : strips) {
-        Vec2 nose = strip.pts[0];
-        Vec2 back = nose - strip.inward * c;
-        cv.fill(Path().polygon(strip.pts), Paint::linear(back, nose,
-                                                         {{0, darker(st.cushion, 0.3f)},
-                                                          {0.55f, st.cushion},
-                                                          {0.86f, lighter(st.cushion, 0.08f)},
-                                                          {1, lighter(st.cloth, 0.22f)}}));
+    // Cushions: six strips between the pockets, each ending along its jaws' facings, lit along the nose.
+    // A strip runs from one pocket's second jaw to the next pocket's first, going round the table.
+    const int order[6] = {5, 2, 1, 0, 3, 4};
+    for (int k = 0; k < 6; ++k) {
+        const TablePocket& from = pockets[std::size_t(order[k])];
+        const TablePocket& to = pockets[std::size_t(order[(k + 1) % 6])];
+        Vec2 n0 = px(from.jawB), n1 = px(to.jawA);
+        Vec2 along = (n1 - n0).normalized();
+        Vec2 inward{along.y, -along.x}; // picture y points down: this is toward the field
+        // Where each facing line crosses the back of the cushion.
+        auto backOf = [&](Vec2 jaw, Vec2 facingEnd) {
+            Vec2 f = (facingEnd - jaw).normalized();
+            float outward = -dot(f, inward);
+            return jaw + f * (c / std::max(outward, 0.2f));
+        };
+        Vec2 b0 = backOf(n0, px(from.facingEndB)), b1 = backOf(n1, px(to.facingEndA));
+        Vec2 back = n0 - inward * c;
+        cv.fill(Path().polygon({n0, n1, b1, b0}), Paint::linear(back, n0,
+                                                                {{0, darker(st.cushion, 0.3f)},
+                                                                 {0.55f, st.cushion},
+                                                                 {0.86f, lighter(st.cushion, 0.08f)},
+                                                                 {1, lighter(st.cloth, 0.22f)}}));
         // The shadow the cushion casts onto the field.
-        Vec2 n0 = strip.pts[0], n1 = strip.pts[1];
         Path lip;
-        lip.polygon({n0, n1, n1 + strip.inward * 5.0f, n0 + strip.inward * 5.0f});
-        cv.fill(lip, Paint::linear(n0, n0 + strip.inward * 5.0f,
-                                   {{0, Color(0, 0, 0, 0.3f)}, {1, Color(0, 0, 0, 0)}}));
+        lip.polygon({n0, n1, n1 + inward * 5.0f, n0 + inward * 5.0f});
+        cv.fill(lip, Paint::linear(n0, n0 + inward * 5.0f, {{0, Color(0, 0, 0, 0.3f)}, {1, Color(0, 0, 0, 0)}}));
     }
 
     // Sights: three diamonds between pockets on every rail, inlaid in the middle of the rail.
@@ -178,6 +176,10 @@ Pixmap drawTable(int tableNumber) {
          {Vec2{headX, (y0 + y1) / 2}, Vec2{x0 + s.width * 0.75f, (y0 + y1) / 2}, Vec2{xm, (y0 + y1) / 2}})
         cv.fill(Path().circle(spot, 3), Color(1, 1, 1, 0.35f));
     return cv.take();
+}
+
+Pixmap drawTable(int tableNumber) {
+    return drawTable(tableNumber, TableGeometry{});
 }
 
 } // namespace zb::art

@@ -1,8 +1,9 @@
 #pragma once
 // The two pool tables seen from above (tableNumber 0: green cloth on mahogany; 1: blue cloth on black
-// lacquer), with cushions, six pockets and the rail sights. The layout is fixed here so that the table
-// scene can size its colliders to the picture.
+// lacquer), with cushions, six pockets and the rail sights. The cloth fills `surface`; the cushions,
+// jaws and pocket holes are drawn from the table's geometry, the same one the balls meet.
 #include "app/art/pixmap.h"
+#include "platform/physics/table_geometry.h"
 
 #include <array>
 
@@ -15,21 +16,16 @@ struct TableLayout {
     Rect surface{80, 80, 1000, 500};
     float cushion = 24; // cushion depth, nose to rail
     float rail = 56;    // wooden rail outside the cushions
-    float cornerPocketRadius = 27;
-    float sidePocketRadius = 24;
-    // Where the cushions stop short of the pockets, measured along the nose.
-    float cornerJaw = 38;
-    float sideJaw = 27;
-    // Ball diameter in pixels for this cloth (a regulation ball on a 100 x 50 inch field).
-    float ballDiameter = 22.5f;
 };
 
 inline constexpr int kTableCount = 2;
 
 const TableLayout& tableLayout();
-// Pocket centres: top-left, top-middle, top-right, bottom-left, bottom-middle, bottom-right.
-std::array<Vec2, 6> tablePocketCenters(const TableLayout& layout);
+// Where a point of the table's geometry (table units, y up) lies on the picture.
+Vec2 tablePicturePoint(const TableLayout& layout, const TableGeometry& geometry, Vec2 tablePoint);
 
+Pixmap drawTable(int tableNumber, const TableGeometry& geometry);
+// The table the game plays on.
 Pixmap drawTable(int tableNumber);
 
 } // namespace zb::art

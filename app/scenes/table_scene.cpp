@@ -30,6 +30,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/physics/table_geometry.h"
 #include "platform/render/ball_renderer.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
@@ -52,6 +53,7 @@
 #include "table/solo_cue_controller.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 using zb::Vec2;
@@ -77,11 +79,7 @@ constexpr float kHalfLength = TableLayout::kFieldHalfLength;
 constexpr float kHalfWidth = TableLayout::kFieldHalfWidth;
 constexpr float kArtPixel = 2 * kHalfLength / 1000.0f;
 constexpr Vec2 kTablePictureSize{1160 * kArtPixel, 660 * kArtPixel};
-constexpr float kCornerJaw = 38 * kArtPixel; // where the cushions stop short of a corner pocket
-constexpr float kSideJaw = 27 * kArtPixel;   // ... and of a side pocket, from the middle
-constexpr float kCushionDepth = 0.5f;
-constexpr float kCornerPocketRadius = 0.34f; // pocket trigger radius (a little over the drawn pocket)
-constexpr float kSidePocketRadius = 0.3f;
+constexpr float kCushionDepth = 0.5f; // thickness of the wall behind each cushion face
 
 // Balls.
 constexpr float R = TableLayout::kBallRadius;
@@ -269,35 +267,35 @@ zb::Object& addTable(zb::Engine& e, const zb::TablePhysics& physics) {
         dress.sprites.push_back(zb::Resources::load(zb::art::tablePath(n)));
     dress.downside = &under; // the same picture, tinted dark, as the table's shadow
 
+    // The cushions, the jaws and the backs of the pockets, each wall face a box behind it; then the
+    // drops: a trigger in each hole that a ball reaches once its centre passes the hole's edge.
     zb::PhysicsMaterial cushion = physics.cushionMaterial();
-    float d = kCushionDepth;
-    float top = C.y + kHalfWidth, bottom = C.y - kHalfWidth;
-    float left = C.x - kHalfLength, right = C.x + kHalfLength;
-    float longPiece = kHalfLength - kCornerJaw - kSideJaw;
-    float shortPiece = 2 * (kHalfWidth - kCornerJaw);
+    const zb::TableGeometry& g = TableLayout::Geometry();
     float zSize = 1.2f;
-    for (int side = 0; side < 2; ++side) {
-        float y = side == 0 ? top + d / 2 : bottom - d / 2;
-        for (int half = 0; half < 2; ++half) {
-            float x = half == 0 ? C.x - kSideJaw - longPiece / 2 : C.x + kSideJaw + longPiece / 2;
-            box(e, "Cushion" + std::to_string(side * 2 + half), {x, y, kBallZ}, {longPiece, d, zSize},
-                "bumper", kLayerWall, cushion);
-        }
+    int n = 0;
+    for (const zb::TableWall& w : g.walls()) {
+        Vec2 along = w.b - w.a;
+        float length = along.length();
+        Vec2 u = along / length;
+        Vec2 behind{u.y, -u.x}; // away from the balls' side
+        Vec2 mid = (w.a + w.b) * 0.5f + behind * (kCushionDepth / 2);
+        auto& o = object(e, (w.pocketBack ? "PocketBack" : "Cushion") + std::to_string(n++),
+                         {mid.x, mid.y, kBallZ});
+        // The back of a pocket belongs to the pocket: a sweep that ends on it has found the pocket.
+        o.setTag(w.pocketBack ? TableTags::Pot : "bumper");
+        o.setLayer(kLayerWall);
+        o.setRotation(zb::Quat::euler(0, 0, std::atan2(u.y, u.x) * zb::kRadToDeg));
+        auto& b = o.addComponent<zb::BoxCollider>();
+        b.setSize({length, kCushionDepth, zSize});
+        b.setMaterial(cushion);
     }
-    box(e, "Cushion4", {left - d / 2, C.y, kBallZ}, {d, shortPiece, zSize}, "bumper", kLayerWall, cushion);
-    box(e, "Cushion5", {right + d / 2, C.y, kBallZ}, {d, shortPiece, zSize}, "bumper", kLayerWall, cushion);
-    // Behind the pockets: a ball that misses a trigger still cannot leave the table.
     for (int i = 0; i < 6; ++i) {
         Vec3 p = TableLayout::PocketCentre(i);
-        Vec3 out = (Vec3{p.x, p.y, 0} - Vec3{C.x, C.y, 0}).normalized() * 0.55f;
-        // The back of the pocket belongs to the pocket: a sweep that ends on it has found the pocket.
-        box(e, "PocketBack" + std::to_string(i), {p.x + out.x, p.y + out.y, kBallZ}, {0.3f, 0.3f, zSize},
-            TableTags::Pot, kLayerWall, cushion);
         auto& pocket = object(e, "Pocket" + std::to_string(i), {p.x, p.y, kBallZ});
         pocket.setTag(TableTags::Pot);
         pocket.setLayer(kLayerPocket);
         auto& trigger = pocket.addComponent<zb::SphereCollider>();
-        trigger.setRadius(TableLayout::PocketRadius(i));
+        trigger.setRadius(g.fallTriggerRadius(i));
         trigger.setIsTrigger(true);
     }
     return table;
@@ -815,30 +813,26 @@ void buildTable(zb::Engine& e, bool solo) {
 
 namespace TableLayout {
 
+const zb::TableGeometry& Geometry() {
+    static const zb::TableGeometry g = [] {
+        zb::TableGeometry t;
+        t.centre = kFieldCentre.xy();
+        t.halfLength = kFieldHalfLength;
+        t.halfWidth = kFieldHalfWidth;
+        t.ballRadius = kBallRadius;
+        t.ballZ = kBallZ;
+        return t;
+    }();
+    return g;
+}
+
 Vec3 PocketCentre(int index) {
-    // As the table picture draws them: corners a little outside the cushion corner, sides beyond the nose.
-    float corner = 24 * 0.55f * kArtPixel;
-    float side = (24 + 24 * 0.35f) * kArtPixel;
-    float x0 = C.x - kHalfLength, x1 = C.x + kHalfLength, xm = C.x;
-    float top = C.y + kHalfWidth, bottom = C.y - kHalfWidth;
-    switch (index) {
-    case 0:
-        return {x0 - corner, top + corner, kBallZ};
-    case 1:
-        return {xm, top + side, kBallZ};
-    case 2:
-        return {x1 + corner, top + corner, kBallZ};
-    case 3:
-        return {x0 - corner, bottom - corner, kBallZ};
-    case 4:
-        return {xm, bottom - side, kBallZ};
-    default:
-        return {x1 + corner, bottom - corner, kBallZ};
-    }
+    Vec2 c = Geometry().pocket(index).holeCentre;
+    return {c.x, c.y, kBallZ};
 }
 
 float PocketRadius(int index) {
-    return index == 1 || index == 4 ? kSidePocketRadius : kCornerPocketRadius;
+    return Geometry().pocket(index).holeRadius;
 }
 
 } // namespace TableLayout

@@ -7,6 +7,7 @@
 namespace zb {
 class Engine;
 class Object;
+struct TableGeometry;
 } // namespace zb
 
 void buildSoloScene(zb::Engine& engine);
@@ -23,7 +24,9 @@ inline constexpr float kBallZ = -0.24f;
 // The rack's apex (the ball template's place) and the break point the cue ball starts on.
 inline constexpr zb::Vec3 kRackApex{kFieldCentre.x + 2.2f, kFieldCentre.y, kBallZ};
 inline constexpr zb::Vec3 kBreakPoint{kFieldCentre.x - 2.71f, kFieldCentre.y, kBallZ};
-// The six pocket centres: top-left, top-middle, top-right, bottom-left, bottom-middle, bottom-right.
+// The table's shape (cushions, jaws, pockets), which the picture draws too.
+const zb::TableGeometry& Geometry();
+// The six pocket holes: top-left, top-middle, top-right, bottom-left, bottom-middle, bottom-right.
 zb::Vec3 PocketCentre(int index);
 float PocketRadius(int index);
 } // namespace TableLayout

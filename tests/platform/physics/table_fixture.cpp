@@ -34,8 +34,13 @@ void BallKeeper::update() {
         body_->sleep();
 }
 
-TableFixture::TableFixture(const TablePhysics& settings, const TableLayout& layout)
-    : settings_(settings), layout_(layout) {
+TableFixture::TableFixture(const TablePhysics& settings, const TableGeometry& geometry)
+    : settings_(settings), geometry_(geometry) {
+    layout_.left = geometry.min().x;
+    layout_.right = geometry.max().x;
+    layout_.bottom = geometry.min().y;
+    layout_.top = geometry.max().y;
+    layout_.ballZ = geometry.ballZ;
     world_ = std::make_unique<PhysicsWorld>(settings);
     engine_ = std::make_unique<Engine>();
     engine_->addSystem(*world_);
@@ -45,35 +50,10 @@ TableFixture::TableFixture(const TablePhysics& settings, const TableLayout& layo
     Engine::setLayerName(kTravelLayer, "CueTravel");
     // On its travel layer the cue ball passes object balls (the shot controller moves it to the contact).
     world_->ignoreLayerCollision(kTravelLayer, kBallLayer);
-
-    const auto& L = layout_;
-    float t = L.cushionThickness;
-    float cx = L.centerX();
-    float w = L.right - L.left, h = L.top - L.bottom;
-    float cm = L.cornerMouth, sm = L.sideMouth;
-    // Long rails, split by the middle pockets.
-    float segment = (w / 2) - cm - sm / 2;
-    for (float y : {L.top + t / 2, L.bottom - t / 2}) {
-        addCushion({L.left + cm + segment / 2, y}, {segment, t});
-        addCushion({L.right - cm - segment / 2, y}, {segment, t});
-    }
-    // Short rails.
-    for (float x : {L.left - t / 2, L.right + t / 2})
-        addCushion({x, L.centerY()}, {t, h - 2 * cm});
-    // An outer frame so that nothing can leave for good.
-    float m = 1.5f;
-    addCushion({cx, L.top + m}, {w + 2 * m + 1, 0.5f});
-    addCushion({cx, L.bottom - m}, {w + 2 * m + 1, 0.5f});
-    addCushion({L.left - m, L.centerY()}, {0.5f, h + 2 * m + 1});
-    addCushion({L.right + m, L.centerY()}, {0.5f, h + 2 * m + 1});
-
-    float d = 0.1f;
-    addPocket({L.left - d, L.top + d}, L.cornerPocketRadius);
-    addPocket({L.right + d, L.top + d}, L.cornerPocketRadius);
-    addPocket({L.left - d, L.bottom - d}, L.cornerPocketRadius);
-    addPocket({L.right + d, L.bottom - d}, L.cornerPocketRadius);
-    addPocket({cx, L.top + 0.25f}, L.sidePocketRadius);
-    addPocket({cx, L.bottom - 0.25f}, L.sidePocketRadius);
+    for (const TableWall& w : geometry.walls())
+        addWall(w);
+    for (int i = 0; i < 6; ++i)
+        addPocket(geometry.pocket(i).holeCentre, geometry.fallTriggerRadius(i));
 }
 
 TableFixture::~TableFixture() {
@@ -81,13 +61,19 @@ TableFixture::~TableFixture() {
     world_.reset();
 }
 
-void TableFixture::addCushion(Vec2 center, Vec2 size) {
-    Object& o = engine_->createObject("Cushion");
-    o.setTag("bumper");
+void TableFixture::addWall(const TableWall& w) {
+    constexpr float kDepth = 0.5f;
+    Vec2 along = w.b - w.a;
+    float length = along.length();
+    Vec2 u = along / length;
+    Vec2 mid = (w.a + w.b) * 0.5f + Vec2{u.y, -u.x} * (kDepth / 2);
+    Object& o = engine_->createObject(w.pocketBack ? "PocketBack" : "Cushion");
+    o.setTag(w.pocketBack ? "Pot" : "bumper"); // the back of a pocket belongs to the pocket
     o.setLayer(kWallLayer);
-    o.setPosition({center.x, center.y, layout_.ballZ});
+    o.setPosition({mid.x, mid.y, layout_.ballZ});
+    o.setRotation(Quat::euler(0, 0, std::atan2(u.y, u.x) * kRadToDeg));
     auto& box = o.addComponent<BoxCollider>();
-    box.setSize({size.x, size.y, 1.0f});
+    box.setSize({length, kDepth, 1.0f});
     box.setMaterial(settings_.cushionMaterial());
     cushions.push_back(&o);
 }
@@ -196,10 +182,9 @@ bool TableFixture::anyBallOffTable(float tolerance) const {
         if (!b || !b->getComponent<BallKeeper>()->ballActive)
             continue;
         Vec3 p = b->position();
-        bool inMouth = false; // pocket mouths reach beyond the cushion line
-        for (auto* pocket : pockets)
-            if (distance(p.xy(), pocket->position().xy()) <
-                pocket->getComponent<SphereCollider>()->radius() + r + 0.35f)
+        bool inMouth = false; // pocket throats reach beyond the cushion line
+        for (const TablePocket& pocket : geometry_.pockets())
+            if (distance(p.xy(), pocket.holeCentre) < pocket.holeRadius + 2 * r)
                 inMouth = true;
         if (inMouth)
             continue;

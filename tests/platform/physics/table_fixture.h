@@ -1,17 +1,17 @@
 #pragma once
 // A pool table built the way the game's table scene builds it, for the physics tests and benchmarks.
 //
-// Size: the debug ball-dragging tool of the table keeps ball centres within x -5.165..5.203 and
-// y -3.098..1.805, so the cushions' inner faces lie one ball radius (0.24) beyond that: a playing
-// surface of 10.85 x 5.38 centred on (0.019, -0.647). Balls sit at depth -0.24, just in front of the cloth.
-// Cushions are boxes tagged "bumper", pockets are trigger spheres tagged "Pot", balls are tagged
-// "CueBall" and "Ball1".."Ball15" (cue ball on layer 8, object balls on layer 9, cushions on layer 10).
+// The table is the game's own (TableGeometry): cushion faces, jaws and pocket backs are boxes tagged
+// "bumper", the drops are trigger spheres tagged "Pot" in the pocket holes, balls are tagged "CueBall" and
+// "Ball1".."Ball15" (cue ball on layer 8, object balls on layer 9, cushions on layer 10). Balls sit at
+// depth -0.24, just in front of the cloth.
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision_handler.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/physics/table_geometry.h"
 
 #include <array>
 #include <memory>
@@ -20,14 +20,10 @@
 
 namespace zb::test {
 
+// The playing field inside the cushion noses, as read from the geometry.
 struct TableLayout {
-    float left = -5.405f, right = 5.443f, bottom = -3.338f, top = 2.045f;
+    float left = 0, right = 0, bottom = 0, top = 0;
     float ballZ = -0.24f;
-    float cornerMouth = 0.7f; // cushion-free length along each rail at a corner
-    float sideMouth = 0.9f;   // width of the middle pockets' gap
-    float cushionThickness = 0.5f;
-    float cornerPocketRadius = 0.4f;
-    float sidePocketRadius = 0.35f;
     float centerX() const { return (left + right) / 2; }
     float centerY() const { return (bottom + top) / 2; }
 };
@@ -68,12 +64,13 @@ private:
 
 class TableFixture {
 public:
-    explicit TableFixture(const TablePhysics& settings = {}, const TableLayout& layout = {});
+    explicit TableFixture(const TablePhysics& settings = {}, const TableGeometry& geometry = {});
     ~TableFixture();
 
     PhysicsWorld& world() { return *world_; }
     Engine& engine() { return *engine_; }
     const TableLayout& layout() const { return layout_; }
+    const TableGeometry& geometry() const { return geometry_; }
     float radius() const { return settings_.ballRadius; }
 
     // A ball at (x, y); number 0 is the cue ball.
@@ -104,10 +101,11 @@ public:
     std::vector<Object*> cushions, pockets;
 
 private:
-    void addCushion(Vec2 center, Vec2 size);
+    void addWall(const TableWall& wall);
     void addPocket(Vec2 center, float radius);
 
     TablePhysics settings_;
+    TableGeometry geometry_;
     TableLayout layout_;
     std::unique_ptr<PhysicsWorld> world_;
     std::unique_ptr<Engine> engine_;

@@ -56,7 +56,10 @@ TEST_P(StraightPot, EntersThePocketsTrigger) {
     if (c.cue.y < 0 && c.pocket >= 2)
         cue = {L.left + c.cue.x, L.bottom - c.cue.y};
     t.addBall(0, cue);
-    Vec2 pocket = t.pockets[std::size_t(c.pocket)]->position().xy();
+    // The cases number the pockets top left, top right, bottom left, bottom right, top middle, bottom
+    // middle; the table's own order is top left, top middle, top right, then the bottom row.
+    constexpr int kTableIndex[6] = {0, 2, 3, 5, 1, 4};
+    Vec2 pocket = t.pockets[std::size_t(kTableIndex[c.pocket])]->position().xy();
     Vec2 aim = pocket - cue;
     int potter = 0;
     if (c.objectBall) {
@@ -118,29 +121,32 @@ struct ContactCase {
 
 class FirstContact : public ::testing::TestWithParam<ContactCase> {};
 
-// A crowded table: balls close to each other so that thin cuts pass near their neighbours.
+// A crowded table: balls close to each other so that thin cuts pass near their neighbours. The spots (and
+// the cue positions of the cases) are moved by kCrowdShift to sit well inside the cloth.
+constexpr Vec2 kCrowdShift{0, -0.95f};
 void crowd(TableFixture& t) {
     const Vec2 spots[] = {{0.0f, -0.6f}, {0.62f, -0.35f}, {0.55f, -1.05f}, {1.3f, -0.6f}, {-0.8f, 0.4f},
                           {-0.3f, 0.9f}, {1.0f, 0.5f},    {-1.2f, -1.6f},  {0.2f, -1.7f}};
     int n = 1;
     for (Vec2 s : spots)
-        t.addBall(n++, s);
+        t.addBall(n++, s + kCrowdShift);
 }
 
 TEST_P(FirstContact, IsTheBallTheAimLineShows) {
     const auto& c = GetParam();
     TableFixture t;
     crowd(t);
-    t.addBall(0, c.cue);
+    const Vec2 cue = c.cue + kCrowdShift;
+    t.addBall(0, cue);
     t.frame();
     Vec2 target = t.ball(c.target)->position().xy();
-    Vec2 toTarget = target - c.cue;
+    Vec2 toTarget = target - cue;
     Vec2 side = rotate(toTarget.normalized(), 90);
     // Aim so that the cue ball's centre passes `offset * 2R` beside the target's centre.
     Vec2 aimPoint = target + side * (c.offset * 2 * kR);
-    Vec2 d = (aimPoint - c.cue).normalized();
+    Vec2 d = (aimPoint - cue).normalized();
     auto cast =
-        t.world().sphereCast({c.cue.x, c.cue.y, t.layout().ballZ}, kR, {d.x, d.y, 0}, kInfinity,
+        t.world().sphereCast({cue.x, cue.y, t.layout().ballZ}, kR, {d.x, d.y, 0}, kInfinity,
                              layerBit(kBallLayer) | layerBit(kWallLayer), QueryTriggerInteraction::Ignore);
     ASSERT_TRUE(cast) << c.name;
     ASSERT_EQ(cast->object().tag(), "Ball" + std::to_string(c.target)) << c.name << ": the aim line shows it";
@@ -311,14 +317,14 @@ INSTANTIATE_TEST_SUITE_P(Cuts, GhostBall,
                                            GhostCase{{-3, -0.6f}, {1, -0.6f}, -0.6f},
                                            GhostCase{{-3, -0.6f}, {1, -0.6f}, 0.9f},
                                            GhostCase{{-3, -0.6f}, {1, -0.6f}, 0.99f},
-                                           GhostCase{{-4.1f, 1.2f}, {3.3f, -2.4f}, 0.45f},
-                                           GhostCase{{2.2f, 1.1f}, {2.0f, 0.2f}, -0.75f},
-                                           GhostCase{{0.3f, -2.8f}, {0.31f, 1.5f}, 0.2f}));
+                                           GhostCase{{-4.1f, 0.25f}, {3.3f, -3.35f}, 0.45f},
+                                           GhostCase{{2.2f, 0.15f}, {2.0f, -0.75f}, -0.75f},
+                                           GhostCase{{0.3f, -3.75f}, {0.31f, 0.55f}, 0.2f}));
 
 TEST(GhostBall, CastAtACushionStopsOneRadiusShortOfItsFace) {
     TableFixture t;
     const auto& L = t.layout();
-    Vec3 origin{-2.5f, -0.4f, L.ballZ};
+    Vec3 origin{-3.2f, -0.4f, L.ballZ}; // every cast meets the top cushion clear of the pockets
     for (float degrees : {90.0f, 60.0f, 30.0f, 120.0f}) {
         Vec2 d = rotate({1, 0}, degrees);
         auto hit = t.world().sphereCast(origin, kR, {d.x, d.y, 0}, kInfinity, layerBit(kWallLayer));
