@@ -16,6 +16,7 @@
 #include "table/power/power_rules.h"
 #include "table/table_sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -68,6 +69,9 @@ void ShotController::MyShot() {
         registry->strikeStep = engine().time().physicsStepCount;
     }
     initShotPos = centre;
+    touchedBallSinceStrike_ = false;
+    travelledLastStep_ = 0;
+    velocityLastStep_ = angularVelocityLastStep_ = {};
     circleShotPos = CircleRender ? CircleRender->position() : centre;
     shotDirection = {d.x, d.y, 0};
     dataXchange = true;
@@ -78,6 +82,12 @@ void ShotController::MyShot() {
     HideAllControls();
 }
 
+void ShotController::onCollisionEnter(const zb::Collision& collision) {
+    const std::string& other = collision.object().tag();
+    if (other.find("Ball") != std::string::npos && other != object().tag())
+        touchedBallSinceStrike_ = true;
+}
+
 void ShotController::FirstCollision() {
     if (!ballCollideFirst || !onTravelLayer())
         return;
@@ -85,17 +95,34 @@ void ShotController::FirstCollision() {
     if (registry && registry->if_CUEONHAND)
         return;
     auto* world = engine().system<zb::PhysicsWorld>();
-    if (!world)
+    if (!world || !rb)
         return;
+    // The physics met the first ball at the moment of impact, where the sweep would have put the cue ball:
+    // there is nothing left to correct, only the layer to restore.
+    if (touchedBallSinceStrike_) {
+        object().setLayer(TableLayers::CueBall);
+        return;
+    }
     zb::Vec3 now = object().position();
     float travelled = zb::distance(initShotPos.xy(), now.xy());
+    zb::Vec3 velocity = rb->velocity(), spin = rb->angularVelocity();
     if (travelled <= 0)
         return;
     auto hit = world->sphereCast(initShotPos, radius, shotDirection, travelled, layerMask,
                                  zb::QueryTriggerInteraction::Ignore);
-    if (!hit || !hit->collider || hit->collider->isTrigger() || hit->object().tag() == object().tag())
+    if (!hit || !hit->collider || hit->collider->isTrigger() || hit->object().tag() == object().tag()) {
+        travelledLastStep_ = travelled;
+        velocityLastStep_ = velocity;
+        angularVelocityLastStep_ = spin;
         return;
+    }
+    // Back to the touching point with the motion it had there: the cloth changes the motion smoothly over
+    // a step, so the touching point's share of the last step's travel gives it.
+    float span = travelled - travelledLastStep_;
+    float f = span > 1e-6f ? std::clamp((hit->distance - travelledLastStep_) / span, 0.0f, 1.0f) : 1.0f;
     object().setPosition({circleShotPos.x, circleShotPos.y, now.z});
+    rb->setVelocity(zb::lerp(velocityLastStep_, velocity, f));
+    rb->setAngularVelocity(zb::lerp(angularVelocityLastStep_, spin, f));
     object().setLayer(TableLayers::CueBall);
 }
 

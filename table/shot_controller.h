@@ -11,6 +11,7 @@
 // headless run) still plays.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/collision_handler.h"
 
 #include <functional>
 #include <string>
@@ -63,7 +64,7 @@ struct ShotControllerHooks {
     std::function<void()> HideBallLabels;    // every ball's number label hidden
 };
 
-class ShotController : public zb::Component {
+class ShotController : public zb::Component, public zb::CollisionHandler {
 public:
     // ---- the shot (strike, correction, end of shot) ----
     bool startShoot = false; // a shot is requested; consumed by the next physics step
@@ -154,6 +155,9 @@ public:
     // The table's layers (cue ball normal and travel) as the strike and the correction use them.
     bool onTravelLayer() const;
 
+    // The cue ball met a ball since the strike (the physics resolves that touch at its exact moment).
+    void onCollisionEnter(const zb::Collision& collision) override;
+
 protected:
     void awake() override;
     void fixedUpdate() override;
@@ -164,4 +168,10 @@ protected:
     void playShotSound(float volume);
     // Judging steps shared by both tables (the first part of CheckLogic).
     void restoreCueLayer();
+
+private:
+    // The first-contact correction's memory of the cue ball since the strike.
+    bool touchedBallSinceStrike_ = false;
+    float travelledLastStep_ = 0;
+    zb::Vec3 velocityLastStep_, angularVelocityLastStep_;
 };

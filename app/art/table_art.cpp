@@ -145,7 +145,8 @@ Pixmap drawTable(int tableNumber, const TableGeometry& g) {
         // The shadow the cushion casts onto the field.
         Path lip;
         lip.polygon({n0, n1, n1 + inward * 5.0f, n0 + inward * 5.0f});
-        cv.fill(lip, Paint::linear(n0, n0 + inward * 5.0f, {{0, Color(0, 0, 0, 0.3f)}, {1, Color(0, 0, 0, 0)}}));
+        cv.fill(lip,
+                Paint::linear(n0, n0 + inward * 5.0f, {{0, Color(0, 0, 0, 0.3f)}, {1, Color(0, 0, 0, 0)}}));
     }
 
     // Sights: three diamonds between pockets on every rail, inlaid in the middle of the rail.

@@ -235,9 +235,9 @@ void configurePhysics(zb::Engine& e) {
     auto* world = e.system<zb::PhysicsWorld>();
     if (!world)
         return;
-    // Until its first contact is found by the sweep the struck cue ball passes object balls; it still
-    // meets cushions and pockets.
-    world->ignoreLayerCollision(kLayerTravel, kLayerBall);
+    // The struck cue ball's travel layer meets object balls as its own layer does: the physics resolves
+    // the first contact at its moment of impact, exactly where the aim line's sweep puts the ghost ball,
+    // so the first-contact correction finds nothing left to correct.
     world->ignoreLayerCollision(kLayerTravel, kLayerCueBall);
     // The net and the holding floor only carry potted balls; nothing in play reaches them.
     world->ignoreLayerCollision(kLayerNet, kLayerCueBall);

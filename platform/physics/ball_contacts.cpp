@@ -260,19 +260,45 @@ void BallContactSolver::separate(std::vector<SolverBall>& balls, const std::vect
             float depth = rr - l;
             a.position -= scale(n * (depth * a.invMass / invM), a.linearFactor);
             b.position += scale(n * (depth * b.invMass / invM), b.linearFactor);
+            a.moved = b.moved = true;
         }
         if (a.invMass <= 0)
             continue;
-        for (const auto& w : walls) {
+        for (std::size_t c = first_[i]; c < first_[i + 1]; ++c) {
+            const SolverWall& w = walls[std::size_t(candidates_[c])];
             if (!collide(a.layer, w.layer) || (w.isBox && (a.position.z < w.zMin || a.position.z > w.zMax)))
                 continue;
             Vec3 closest, n;
             wallClosest(w, a.position, closest, n);
             float gap = dot(a.position - closest, n) - a.radius;
-            if (gap < -kSlop)
+            if (gap < -kSlop) {
                 a.position -= scale(n * gap, a.linearFactor);
+                a.moved = true;
+            }
         }
     }
+}
+
+void BallContactSolver::gatherCandidates(const std::vector<SolverBall>& balls,
+                                         const std::vector<SolverWall>& walls, float h, float reach) {
+    candidates_.clear();
+    first_.assign(balls.size() + 1, 0);
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        first_[i] = candidates_.size();
+        const SolverBall& a = balls[i];
+        // A resting ball still needs its walls for the overlap check, so the box is never empty.
+        Vec3 to = a.position + a.velocity * h;
+        float r = a.radius + reach;
+        float lx = std::min(a.position.x, to.x) - r, hx = std::max(a.position.x, to.x) + r;
+        float ly = std::min(a.position.y, to.y) - r, hy = std::max(a.position.y, to.y) + r;
+        for (std::size_t k = 0; k < walls.size(); ++k) {
+            const SolverWall& w = walls[k];
+            if (hx < w.boundsMin.x || lx > w.boundsMax.x || hy < w.boundsMin.y || ly > w.boundsMax.y)
+                continue;
+            candidates_.push_back(int(k));
+        }
+    }
+    first_[balls.size()] = candidates_.size();
 }
 
 void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vector<SolverWall>& walls, float h,
@@ -280,6 +306,12 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
                                 std::vector<SolverProximity>& near) {
     const std::size_t n = balls.size();
     std::size_t firstContact = contacts.size();
+    // The walls a ball may meet: within the farthest any ball can go in the substep (no impact sends a
+    // ball off faster than the fastest ball), in any direction, since impacts turn it.
+    float fastest = 0;
+    for (const auto& b : balls)
+        fastest = std::max(fastest, b.velocity.length());
+    gatherCandidates(balls, walls, 0, 1.1f * fastest * h + 2 * params.proximity);
     float t = 0;
     int impacts = 0;
     while (t < h) {
@@ -326,7 +358,8 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
             Vec3 to = a.position + a.velocity * best;
             Vec2 lo{std::min(a.position.x, to.x) - a.radius, std::min(a.position.y, to.y) - a.radius};
             Vec2 hi{std::max(a.position.x, to.x) + a.radius, std::max(a.position.y, to.y) + a.radius};
-            for (std::size_t k = 0; k < walls.size(); ++k) {
+            for (std::size_t c = first_[i]; c < first_[i + 1]; ++c) {
+                std::size_t k = std::size_t(candidates_[c]);
                 const SolverWall& w = walls[k];
                 if (hi.x < w.boundsMin.x || lo.x > w.boundsMax.x || hi.y < w.boundsMin.y ||
                     lo.y > w.boundsMax.y)
@@ -391,7 +424,8 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
         }
         if (!aMoves)
             continue;
-        for (std::size_t k = 0; k < walls.size(); ++k) {
+        for (std::size_t c = first_[i]; c < first_[i + 1]; ++c) {
+            std::size_t k = std::size_t(candidates_[c]);
             const SolverWall& w = walls[k];
             float reach = a.radius + params.proximity;
             if (a.position.x + reach < w.boundsMin.x || a.position.x - reach > w.boundsMax.x ||

@@ -28,6 +28,7 @@ struct SolverBall {
     PhysicsMaterial material;
     int layer = 0;
     bool woken = false; // received an impulse in this substep
+    bool moved = false; // pushed out of an overlap in this substep
 };
 
 // A static wall: an upright box turned about the table normal (z), or a sphere.
@@ -80,6 +81,7 @@ class BallContactSolver {
 public:
     // Layers that may touch: bit b of mask[a].
     explicit BallContactSolver(const std::uint32_t* layerMasks) : masks_(layerMasks) {}
+    void setLayerMasks(const std::uint32_t* layerMasks) { masks_ = layerMasks; }
 
     // Moves the balls through `h` seconds, resolving every impact on the way.
     void advance(std::vector<SolverBall>& balls, const std::vector<SolverWall>& walls, float h,
@@ -100,7 +102,14 @@ private:
     void resolveWall(SolverBall& a, const SolverWall& w, const SolverParams& p, SolverContact& out) const;
     void separate(std::vector<SolverBall>& balls, const std::vector<SolverWall>& walls) const;
 
+    // Walls each ball may reach in this substep (indices into `walls`), flattened: ball i owns
+    // candidates_[first_[i] .. first_[i + 1]).
+    void gatherCandidates(const std::vector<SolverBall>& balls, const std::vector<SolverWall>& walls, float h,
+                          float reach);
+
     const std::uint32_t* masks_;
+    std::vector<int> candidates_;
+    std::vector<std::size_t> first_;
 };
 
 } // namespace zb::physics_detail

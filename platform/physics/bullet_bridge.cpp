@@ -373,6 +373,8 @@ void configureBullet(WorldState& w) {
     info.m_splitImpulsePenetrationThreshold = 0;
     info.m_restitutionVelocityThreshold = s.bounceThreshold;
     world.setGravity(toBt(s.gravity));
+    // Static colliders only move when game code moves them, and then their bounds are updated there.
+    world.setForceUpdateAllAabbs(false);
 }
 
 } // namespace physics_detail
@@ -618,7 +620,7 @@ struct Stepper {
             ColliderRecord* r = ballRecord(e);
             b.material = r && r->collider ? r->collider->material() : PhysicsMaterial{};
             b.layer = e.layer;
-            b.woken = false;
+            b.woken = b.moved = false;
         }
         const auto& s = w.settings;
         SolverParams params;
@@ -633,6 +635,9 @@ struct Stepper {
         for (std::size_t i = 0; i < balls.size(); ++i) {
             btRigidBody& rb = *balls[i]->rigid;
             const SolverBall& b = sb[i];
+            bool asleep = rb.getActivationState() == ISLAND_SLEEPING;
+            if (asleep && !b.woken && b.velocity.sqrLength() == 0 && !b.moved)
+                continue; // still where it was, and still asleep
             btTransform t(toBt(b.rotation), toBt(b.position));
             rb.setWorldTransform(t);
             rb.setInterpolationWorldTransform(t);
@@ -874,6 +879,13 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
                 break;
             }
     }
+    // Bullet steps bodies only when some body off the cloth moves (a potted ball falling, a kinematic
+    // body); the balls on the cloth are the ball solver's.
+    bool bulletBodies = false;
+    for (auto* e : kinematic)
+        bulletBodies = bulletBodies || e->moving;
+    for (auto* e : dynamic)
+        bulletBodies = bulletBodies || (!e->clothBall && e->rigid->getActivationState() != ISLAND_SLEEPING);
     for (int i = 0; i < n; ++i) {
         for (auto* e : dynamic)
             stepper.prepare(*e, i == 0, h, clothParams);
@@ -889,7 +901,10 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
                 e->velocityBefore = {};
             }
         }
-        world.stepSimulation(h, 0, h);
+        if (bulletBodies)
+            world.stepSimulation(h, 0, h);
+        else // only the triggers to look at: no solver, no integration
+            world.performDiscreteCollisionDetection();
         stepper.restoreBalls(clothBalls);
         for (auto* e : followers)
             stepper.followBodies(*e);

@@ -22,9 +22,9 @@ struct PocketCut {
 };
 
 struct TablePocket {
-    Vec2 jawA, jawB;       // where the cushion noses end (jawA on the rail met first going round)
-    Vec2 mouthCentre;      // halfway between the jaw points
-    Vec2 outward;          // unit: from the field into the pocket
+    Vec2 jawA, jawB;             // where the cushion noses end (jawA on the rail met first going round)
+    Vec2 mouthCentre;            // halfway between the jaw points
+    Vec2 outward;                // unit: from the field into the pocket
     Vec2 facingEndA, facingEndB; // the far ends of the jaw facings, at the back of the pocket
     Vec2 holeCentre;
     float holeRadius = 0;

@@ -25,6 +25,24 @@ float segmentDistance(zb::Vec2 p, zb::Vec2 a, zb::Vec2 b) {
     return distance(p, a + ab * k);
 }
 
+// Cue-ball speed (units/s) that sends the object ball `toPocket` units to arrive at a firm walking pace,
+// after the cue ball rolled `toBall` units: rolling loses v^2 = 2 a d on the way, a sliding ball keeps
+// 5/7 of its speed once it rolls, and the hit passes on cos(cut) of it.
+float cueSpeedToPot(float toBall, float toPocket, float cutDegrees) {
+    constexpr float kRollingDeceleration = 0.82f; // units/s^2 (rolling resistance 0.01 of g)
+    constexpr float kArrival = 6.0f;              // units/s at the pocket (0.7 m/s)
+    float object = 1.4f * std::sqrt(kArrival * kArrival + 2 * kRollingDeceleration * toPocket);
+    float hit = object / (0.975f * std::max(std::cos(cutDegrees * zb::kDegToRad), 0.3f));
+    return 1.4f * std::sqrt(hit * hit / 1.96f + 2 * kRollingDeceleration * toBall);
+}
+
+// Power steps giving that speed with the cue in use (the strike's impulse is steps x k, v = impulse / m).
+int stepsFor(const TableFixture& t, float speed) {
+    float k = (float(GameManager::Instance().qPower) + 1) * 0.001f + 0.05f;
+    float impulse = speed * t.world->settings().ballMass;
+    return std::clamp(int(std::lround(impulse / k)), 1, 50);
+}
+
 } // namespace
 
 ScriptedPlayer::Shot ScriptedPlayer::plan(const TableFixture& t) {
@@ -78,8 +96,7 @@ ScriptedPlayer::Shot ScriptedPlayer::plan(const TableFixture& t) {
                 best.target = n;
                 best.pocket = p;
                 best.aimPoint = {ghost.x, ghost.y, TableLayout::kBallZ};
-                best.steps = int(
-                    std::clamp(10 + 4 * (travel.length() + distance(o, pocket)) + cut * 0.2f, 12.0f, 45.0f));
+                best.steps = stepsFor(t, cueSpeedToPot(travel.length(), distance(o, pocket), cut));
             }
         }
     }
@@ -100,7 +117,7 @@ ScriptedPlayer::Shot ScriptedPlayer::plan(const TableFixture& t) {
             best.aimPoint = t.ball(n).position();
         }
     }
-    best.steps = 30;
+    best.steps = stepsFor(t, 25); // a firm hit, about 3 m/s
     if (nearest == 1e9f)
         best.aimPoint = TableLayout::kFieldCentre;
     return best;
