@@ -879,6 +879,18 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
                 break;
             }
     }
+    // Nothing awake and nothing moved by game code (syncIn woke whatever was touched): the step would
+    // change nothing, so it is skipped.
+    bool anyAwake = false;
+    for (auto* e : kinematic)
+        anyAwake = anyAwake || e->moving;
+    for (auto* e : dynamic)
+        anyAwake = anyAwake || e->rigid->getActivationState() != ISLAND_SLEEPING;
+    if (!anyAwake) {
+        stepper.syncOut(dt);
+        w.deliverEvents();
+        return;
+    }
     // Bullet steps bodies only when some body off the cloth moves (a potted ball falling, a kinematic
     // body); the balls on the cloth are the ball solver's.
     bool bulletBodies = false;
