@@ -102,6 +102,7 @@ constexpr Vec3 kMidAim{C.x + 0.012f, C.y + 0.03f, kBallZ};
 constexpr float kNetX = 7.45f;
 constexpr float kNetTop = 1.9f, kNetBottom = -5.05f;
 constexpr float kNetFloorZ = 0.5f;
+constexpr float kNetSlopeDegrees = -3.0f;
 constexpr Vec3 kNetDrop{kNetX, kNetTop - 0.3f, 0};
 constexpr Vec3 kHoldingSpot{40, 0, 0}; // where potted balls wait, out of sight
 
@@ -310,6 +311,8 @@ void addNet(zb::Engine& e) {
     sprite(net, nullptr, {0.66f, length + 0.1f}, -15, zb::Color::rgba8(40, 30, 26, 235));
     box(e, "NetFloor", {kNetX, midY, kNetFloorZ + 0.1f}, {0.7f, length, 0.2f}, "Untagged", kLayerNet,
         netMaterial);
+    // The chute slopes down toward its end, so a ball that bounces off the end rolls back to it.
+    e.find("NetFloor")->setRotation(zb::Quat::euler(kNetSlopeDegrees, 0, 0));
     box(e, "NetLeft", {kNetX - 0.39f, midY, kNetFloorZ - 0.3f}, {0.2f, length, 1}, "Untagged", kLayerNet,
         netMaterial);
     box(e, "NetRight", {kNetX + 0.39f, midY, kNetFloorZ - 0.3f}, {0.2f, length, 1}, "Untagged", kLayerNet,

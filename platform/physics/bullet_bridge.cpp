@@ -546,7 +546,7 @@ struct Stepper {
     // The static walls the ball solver meets: upright boxes (turned about z only) and spheres.
     void buildWalls() {
         w.wallsDirty = false;
-        for (auto* r : w.wallRecords)
+        for (auto& r : w.records) // (the old list may name records freed since)
             r->solverWall = -1;
         w.walls.clear();
         w.wallRecords.clear();

@@ -97,7 +97,7 @@ TEST(PhysicsFouls, SoftTouchThatReachesNoCushionIsNoContact) {
     t.place(6, {C.x + 0.75f, C.y, Z});
     t.place(0, {C.x, C.y, Z});
     t.run(0.2f);
-    auto& j = shoot(t, t.ball(6).position(), 6);
+    auto& j = shoot(t, t.ball(6).position(), 1); // one power step: a soft touch
     for (auto& tag : t.game().BallTouchBeforeStrike)
         ADD_FAILURE() << tag << " reached a cushion";
     EXPECT_TRUE(j.firstBallTouched);
