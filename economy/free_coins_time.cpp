@@ -41,6 +41,8 @@ void FreeCoinsTime::StartFreeBonus() {
     if (GameManager::Instance().MyCoins >= kGift) {
         wait_.end();
         isNTSget = false;
+        if (timertext && !notOfferedText.empty())
+            timertext->setText(notOfferedText);
         return;
     }
     FreeCoinTimerStart();
@@ -138,6 +140,8 @@ void FreeCoinsTime::ReceiveGiftCoins() {
             return;
         }
         claiming_ = false;
+        if (onClaimed)
+            onClaimed(kept);
         if (kept) {
             // Deleted only once the coins are kept; a refused write leaves the gift claimable.
             ready_ = false;

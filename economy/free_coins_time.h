@@ -31,6 +31,10 @@ public:
     std::function<void(int items)> CoinFlowEffect;
     bool isTimepurchased = false;
     RewardClock* clock = nullptr; // none: RewardClock::shared()
+    // What the timer says while no gift is offered (1000 coins or more); empty: left as it is.
+    std::string notOfferedText;
+    // Told whether a claim's coins were kept (the scene shows it).
+    std::function<void(bool kept)> onClaimed;
     // The quick internet check (none: assumed online).
     std::function<bool()> internetReachable;
 

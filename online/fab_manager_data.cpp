@@ -142,43 +142,41 @@ void FabManager::SetNewCue(std::int32_t cuefee, std::int32_t cueindex, bool payI
     UserDataWrites::shared().submit(std::move(pay));
 }
 
-void FabManager::SetUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
+namespace {
+// The cue-in-use write; with `setsRecord` it also sets the record, so a refusal puts the confirmed cue back.
+PendingWrite usedCueWrite(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time,
+                          bool setsRecord) {
     PendingWrite w;
+    if (setsRecord) {
+        w.fields = zb::online::CueInUseField;
+        w.change = [=](BackedFields& f) {
+            f.qIndex = index;
+            f.qPower = power;
+            f.qAim = aim;
+            f.qTime = time;
+        };
+    }
     w.data = [=](const BackedFields&) {
         return Data{{ProfileKeys::UsedCue, text::cueInUseRecord(index, power, aim, time)}};
     };
     w.onSuccess = [] {
         zb::log::info("Switch cue good");
-        OnCueUpdated.invoke();
+        FabManager::OnCueUpdated.invoke();
     };
     w.onFailure = [](const PlayFabError& e) {
         zb::log::error("Switch cue error " + e.ErrorMessage);
-        OnCueUpdateFailed.invoke(e.ErrorMessage);
+        FabManager::OnCueUpdateFailed.invoke(e.ErrorMessage);
     };
-    UserDataWrites::shared().submit(std::move(w));
+    return w;
+}
+} // namespace
+
+void FabManager::SetUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
+    UserDataWrites::shared().submit(usedCueWrite(index, power, aim, time, false));
 }
 
 void FabManager::SwitchUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
-    PendingWrite w;
-    w.fields = zb::online::CueInUseField;
-    w.change = [=](BackedFields& f) {
-        f.qIndex = index;
-        f.qPower = power;
-        f.qAim = aim;
-        f.qTime = time;
-    };
-    w.data = [=](const BackedFields&) {
-        return Data{{ProfileKeys::UsedCue, text::cueInUseRecord(index, power, aim, time)}};
-    };
-    w.onSuccess = [] {
-        zb::log::info("Switch cue good");
-        OnCueUpdated.invoke();
-    };
-    w.onFailure = [](const PlayFabError& e) {
-        zb::log::error("Switch cue error " + e.ErrorMessage);
-        OnCueUpdateFailed.invoke(e.ErrorMessage);
-    };
-    UserDataWrites::shared().submit(std::move(w));
+    UserDataWrites::shared().submit(usedCueWrite(index, power, aim, time, true));
 }
 
 void FabManager::SetUserData(const std::string& key, const std::string& userData,

@@ -133,23 +133,23 @@ Object& makePackCellTemplate(Object& parent, bool cash, float width) {
                                      {width, sizes.expandedSize - sizes.collapsedSize});
     float w = (width - 5 * 18) / 4;
     for (std::size_t i = 0; i < kOutlets.size(); ++i) {
-        const auto& spec = kOutlets[i];
-        bool platform = std::string(spec.code) == packs::kPlatformStoreOutlet;
+        const auto& outlet = kOutlets[i];
+        bool platform = std::string(outlet.code) == packs::kPlatformStoreOutlet;
         Image& panel =
-            ui::panel(outlets, std::string("Outlet") + spec.code, platform ? kPlatformOutlet : kOutlet, 14);
+            ui::panel(outlets, std::string("Outlet") + outlet.code, platform ? kPlatformOutlet : kOutlet, 14);
         RectTransform::of(panel.object())
             .place({0, 0.5f}, {0, 0.5f}, {18 + float(i) * (w + 18), 0}, {w, 130});
         auto& button = panel.object().addComponent<Button>();
         button.setTargetGraphic(&panel);
-        UiText& name = label(panel.object(), "Name", spec.name, 22, TextAlign::MiddleCenter, kLabel);
+        UiText& name = label(panel.object(), "Name", outlet.name, 22, TextAlign::MiddleCenter, kLabel);
         RectTransform::of(name.object()).place({0.5f, 1}, {0.5f, 1}, {0, -14}, {w - 16, 34});
         UiText& price = label(panel.object(), "Price", "", 30, TextAlign::MiddleCenter);
         price.setBold(true);
         RectTransform::of(price.object()).place({0.5f, 0}, {0.5f, 0}, {0, 22}, {w - 16, 48});
         auto& code = panel.object().addComponent<StoreCode>();
-        code.OutletName = spec.name;
-        code.OutletCode = spec.code;
-        code.OutletCurrency = spec.currency;
+        code.OutletName = outlet.name;
+        code.OutletCode = outlet.code;
+        code.OutletCurrency = outlet.currency;
         code.itemFromPack = true;
         code.label = &price;
         if (platform)

@@ -1,21 +1,26 @@
 #include "app/scenes/store_content.h"
 
+#include "app/art/art_paths.h"
 #include "app/scenes/lobby_scene.h"
 #include "app/scenes/main_menu_scene.h"
 #include "app/scenes/store_cells.h"
 #include "economy/chest_time.h"
 #include "economy/cue_cell_controls.h"
+#include "economy/free_coins_time.h"
 #include "economy/iap_manager.h"
 #include "economy/pack_cell_controller.h"
 #include "economy/purchase_web_view.h"
 #include "economy/telcom_controller.h"
 #include "economy/ui_cuestore.h"
 #include "economy/zembro_shop.h"
+#include "match/collecting_effect_controller.h"
 #include "menus/main_menu.h"
 #include "online/internet_controller.h"
+#include "online/user_profile.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/settings.h"
+#include "platform/render/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -41,6 +46,7 @@ constexpr float kCueCellHeight = 150;
 constexpr Color kChest = Color::rgba8(150, 92, 36);
 constexpr Color kDim = Color::rgba8(170, 180, 200);
 constexpr float kChestWaitMs = 60 * 60 * 1000; // the chest's wait (setting rewards.chest_wait_ms)
+constexpr float kGiftWaitMs = 30 * 60 * 1000;  // the free gift's wait (setting rewards.gift_wait_ms)
 
 Button& button(Object& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 pos,
                Vec2 size, Color color, float fontSize) {
@@ -338,6 +344,64 @@ ChestTime& buildChest(Object& parent, Object& popups, bool compact) {
     return chest;
 }
 
+FreeCoinsTime& buildFreeGift(Object& screen, Object& popups, const GiftLayout& layout) {
+    Button& freeButton = button(screen, "FreeButton", "1000 FREE", layout.button.anchor,
+                                layout.button.position, layout.button.size, ui::theme().button, 26);
+    freeButton.setInteractable(false);
+    Image& badge = ui::panel(freeButton.object(), "Badge", Color::rgba8(230, 60, 60), 14);
+    RectTransform::of(badge.object()).place({1, 1}, {0.5f, 0.5f}, {-6, -6}, {28, 28});
+    ui::text(badge.object(), "Mark", "!", 20).setBold(true);
+    badge.object().setActive(false);
+    auto& gift = screen.addComponent<FreeCoinsTime>();
+    gift.msToWait = Settings::shared().getFloat("rewards.gift_wait_ms", kGiftWaitMs);
+    gift.freeButton = &freeButton;
+    gift.internetReachable = [] { return InternetController::quickTest(); };
+    gift.notiobj = &badge.object();
+    gift.notOfferedText = "For players under 1000 coins";
+    gift.timertext =
+        &ui::text(screen, "GiftTimer", "Waiting for the time server", 20, TextAlign::MiddleCenter, kDim);
+    gift.timertext->setRaycastTarget(false);
+    RectTransform::of(gift.timertext->object())
+        .place(layout.timer.anchor, layout.timer.anchor, layout.timer.position, layout.timer.size);
+    freeButton.onClick().addListener([&gift] { gift.OpenFreeCoinGiftBox(); });
+
+    // The coin flight: from the free button to the coin balance.
+    Object& flight = ui::child(screen, "CoinsGivingAnimie");
+    RectTransform::of(flight).stretch();
+    Image& coin = ui::image(flight, "CoinItem", Resources::load(art::kCoinIconPath));
+    RectTransform::of(coin.object()).place({0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    coin.setRaycastTarget(false);
+    coin.object().setTemplate(true);
+    coin.object().setActive(false);
+    Object& from = ui::child(flight, "CoinPop");
+    RectTransform::of(from).place({0, 0}, {0.5f, 0.5f}, layout.flightFrom, {10, 10});
+    Object& to = ui::child(flight, "CoinDestination");
+    RectTransform::of(to).place({0, 0}, {0.5f, 0.5f}, layout.flightTo, {10, 10});
+    auto& fx = flight.addComponent<CollectingEffectController>();
+    fx.itemTemplate = &coin.object();
+    fx._popPosition = &from;
+    fx._itemDistination = &to;
+    fx.burstDistance = 60;
+    gift.CoinsGivingAnimie = &flight;
+    gift.CoinFlowEffect = [&fx](int items) { fx.CollectItem(items); };
+    flight.setActive(false);
+
+    auto& join = popups.getComponent<JoinPopupManager>() ? *popups.getComponent<JoinPopupManager>()
+                                                         : popups.addComponent<JoinPopupManager>();
+    ModalWindow& noInternet =
+        message(popups, "nointernet", "No internet", "Connect to the internet and try again.");
+    ModalWindow& giftBox = message(popups, "freecoinsreward", "Free coins!",
+                                   "Here are 1000 coins to keep you playing.", "Collect");
+    join.windows.push_back(noInternet.object().getComponent<PopupWindow>());
+    join.windows.push_back(giftBox.object().getComponent<PopupWindow>());
+    giftBox.onConfirm().addListener([&gift] { gift.ReceiveGiftCoins(); });
+    gift.onClaimed = [&gift](bool kept) {
+        if (gift.timertext)
+            gift.timertext->setText(kept ? "Collected" : "Not added: try again");
+    };
+    return gift;
+}
+
 void installStoreContent() {
     // The main menu's store canvas: its coin, cue and cash panels (the cue store fills its own lists).
     setStoreCanvasBuilder([](MainMenu& menu, Object& coinPanel, Object& cuePanel, Object& cashPanel) {
@@ -377,6 +441,19 @@ void installStoreContent() {
         Object& popups = ui::child(overlay, "StorePopups");
         RectTransform::of(popups).stretch();
         buildStorePopups(popups, &cues);
+        // The free gift of the lobby's player profile, in the header between the level and the balances.
+        GiftLayout layout;
+        layout.button = {{0.5f, 1}, {-90, -8}, {230, 50}};
+        layout.timer = {{0.5f, 1}, {-90, -60}, {260, 24}};
+        layout.flightFrom = {550, 687};
+        layout.flightTo = {732, 674};
+        Object& header = ui::child(overlay, "GiftHeader");
+        RectTransform::of(header).stretch();
+        header.setSiblingIndex(0); // under the pop-ups
+        FreeCoinsTime& gift = buildFreeGift(header, popups, layout);
+        gift.timertext->setFontSize(16);
+        if (auto* profile = engine.findComponent<UserProfile>())
+            profile->freebonus = &gift;
     });
 }
 

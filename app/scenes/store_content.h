@@ -15,6 +15,7 @@ class PackCellController;
 class PurchaseWebView;
 class ZembroShop;
 class ChestTime;
+class FreeCoinsTime;
 
 namespace zb::app {
 
@@ -33,6 +34,18 @@ void buildStorePopups(Object& popupLayer, UICuestore* cueStore);
 // pixels of a 310-wide column, or side by side in a 410 x 144 card (`compact`); the loot box and the
 // cash-time exchange under `popups`.
 ChestTime& buildChest(Object& parent, Object& popups, bool compact = false);
+
+// Where the free gift's pieces go, on a full-screen parent (anchor, position, size; canvas pixels).
+struct GiftLayout {
+    struct Place {
+        Vec2 anchor, position, size;
+    };
+    Place button, timer;
+    Vec2 flightFrom, flightTo; // the coin flight, from the lower-left corner
+};
+// The free-coins gift on `screen`: its button with the badge, its timer, the coin flight, and the gift
+// and no-internet pop-ups under `popups`.
+FreeCoinsTime& buildFreeGift(Object& screen, Object& popups, const GiftLayout& layout);
 
 // The main menu's and the lobby's store content.
 void installStoreContent();

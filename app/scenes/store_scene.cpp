@@ -48,7 +48,6 @@ constexpr Color kDim = Color::rgba8(170, 180, 200);
 constexpr float kHeaderHeight = 90;
 constexpr Vec2 kShopOrigin{30, 24}; // lower-left corner of the shop, under the header
 constexpr Vec2 kShopSize{900, 590};
-constexpr float kGiftWaitMs = 30 * 60 * 1000; // the free gift's wait (setting rewards.gift_wait_ms)
 
 // Keeps the header's balances and picture in step with the game record.
 class StoreHeader : public zb::Component {
@@ -116,8 +115,7 @@ private:
             if (chest) {
                 chest->ChestTimeStart(); // once, with the player's balance known
             }
-            if (gift && GameManager::Instance().MyCoins >= 1000 && gift->timertext)
-                gift->timertext->setText("For players under 1000 coins");
+
             zb::log::info("Store ready: coins " + std::to_string(GameManager::Instance().MyCoins) +
                           ", cash " + std::to_string(GameManager::Instance().MyCashs));
         });
@@ -141,21 +139,6 @@ zb::Button& button(zb::Object& parent, const std::string& name, const std::strin
     if (auto* t = b.object().getComponentInChildren<zb::UiText>(true))
         t->setFontSize(fontSize);
     return b;
-}
-
-zb::ModalWindow& message(zb::Object& popups, const std::string& id, const std::string& title,
-                         const std::string& description, const std::string& ok, bool withCancel) {
-    zb::ModalWindow& m = ui::modalWindow(popups, id);
-    m.confirmButton()->object().setName(id + "OK"); // each dialog's button has a name of its own
-    m.setTitle(title);
-    m.setDescriptionText(description);
-    if (auto* t = m.confirmButton()->object().getComponentInChildren<zb::UiText>(true))
-        t->setText(ok);
-    if (!withCancel) {
-        m.cancelButton()->object().setActive(false);
-        RectTransform::of(m.confirmButton()->object()).place({0.5f, 0}, {0.5f, 0}, {0, 22}, {240, 60});
-    }
-    return m;
 }
 
 } // namespace
@@ -225,42 +208,12 @@ void buildStoreScene(zb::Engine& engine) {
     text(side.object(), "GiftTitle", "Free coins", 24, {0.5f, 1}, {0, -318}, {280, 36},
          zb::TextAlign::MiddleCenter)
         .setBold(true);
-    zb::Button& freeButton =
-        button(side.object(), "FreeButton", "1000 FREE", {0.5f, 1}, {0, -386}, {270, 80});
-    freeButton.setInteractable(false);
-    zb::Image& badge = ui::panel(freeButton.object(), "Badge", Color::rgba8(230, 60, 60), 14);
-    RectTransform::of(badge.object()).place({1, 1}, {0.5f, 0.5f}, {-6, -6}, {28, 28});
-    ui::text(badge.object(), "Mark", "!", 20).setBold(true);
-    badge.object().setActive(false);
-    auto& gift = side.object().addComponent<FreeCoinsTime>();
-    gift.msToWait = settings.getFloat("rewards.gift_wait_ms", kGiftWaitMs);
-    gift.freeButton = &freeButton;
-    gift.internetReachable = [] { return InternetController::quickTest(); };
-    gift.notiobj = &badge.object();
-    gift.timertext = &text(side.object(), "GiftTimer", "Waiting for the time server", 20, {0.5f, 1},
-                           {0, -460}, {280, 30}, zb::TextAlign::MiddleCenter, kDim);
-    freeButton.onClick().addListener([&gift] { gift.OpenFreeCoinGiftBox(); });
-
-    // The coin flight of the gift: from the free button to the coin balance.
-    zb::Object& flight = ui::child(root, "CoinsGivingAnimie");
-    RectTransform::of(flight).stretch();
-    zb::Image& coin = ui::image(flight, "CoinItem", zb::Resources::load(zb::art::kCoinIconPath));
-    RectTransform::of(coin.object()).place({0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    coin.setRaycastTarget(false);
-    coin.object().setTemplate(true);
-    coin.object().setActive(false);
-    zb::Object& from = ui::child(flight, "CoinPop");
-    RectTransform::of(from).place({0, 0}, {0.5f, 0.5f}, {1101, 188}, {10, 10}); // the free button
-    zb::Object& to = ui::child(flight, "CoinDestination");
-    RectTransform::of(to).place({0, 0}, {0.5f, 0.5f}, {838, 675}, {10, 10}); // the coin balance
-    auto& fx = flight.addComponent<CollectingEffectController>();
-    fx.itemTemplate = &coin.object();
-    fx._popPosition = &from;
-    fx._itemDistination = &to;
-    fx.burstDistance = 60;
-    gift.CoinsGivingAnimie = &flight;
-    gift.CoinFlowEffect = [&fx](int items) { fx.CollectItem(items); };
-    flight.setActive(false);
+    zb::app::GiftLayout giftLayout;
+    giftLayout.button = {{1, 1}, {-179, -492}, {270, 80}};
+    giftLayout.timer = {{1, 1}, {-179, -560}, {280, 30}};
+    giftLayout.flightFrom = {1101, 188}; // the free button
+    giftLayout.flightTo = {838, 675};    // the coin balance
+    FreeCoinsTime& gift = zb::app::buildFreeGift(root, *screen.popups, giftLayout);
 
     // The carrier purchase's panel, over the shop.
     zb::Object& overlay = ui::child(root, "PurchaseOverlay");
@@ -271,14 +224,6 @@ void buildStoreScene(zb::Engine& engine) {
     zb::Object& popups = *screen.popups;
     popups.setSiblingIndex(root.childCount() - 1);
     zb::app::buildStorePopups(popups, shop.cueStore);
-    message(popups, "nointernet", "No internet", "Connect to the internet and try again.", "OK", false);
-    zb::ModalWindow& giftBox = message(popups, "freecoinsreward", "Free coins!",
-                                       "Here are 1000 coins to keep you playing.", "Collect", false);
-    giftBox.onConfirm().addListener([&gift] {
-        gift.ReceiveGiftCoins();
-        if (gift.timertext)
-            gift.timertext->setText("Collected");
-    });
 
     // The avatar pop-up.
     zb::Object& avatarPopup = ui::child(popups, "avatarstore");

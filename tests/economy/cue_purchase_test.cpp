@@ -7,7 +7,6 @@
 #include "game/game_manager.h"
 #include "online/user_data_writes.h"
 #include "online/user_profile.h"
-#include "online_fixture.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/list_view.h"
@@ -17,32 +16,17 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_text.h"
+#include "refusing_writes.h"
 
 #include <set>
 
 namespace zb::test {
 namespace {
 
-class CueStore : public OnlineTest {
+class CueStore : public RefusingWrites {
 protected:
-    std::unique_ptr<playfab::PlayFabClient> refusing;
-    std::set<int> refusedWrites;
-    int writes = 0;
     UICuestore* store = nullptr;
     PopupManager* popups = nullptr;
-
-    void SetUp() override {
-        OnlineTest::SetUp();
-        refusing = otherClient(web_, backend_->baseAddress());
-        online::UserDataWrites::shared().useClient([this]() -> playfab::PlayFabClient& {
-            return refusedWrites.count(writes++) ? *refusing : *client_;
-        });
-    }
-    void TearDown() override {
-        online::UserDataWrites::shared().reset();
-        refusing.reset();
-        OnlineTest::TearDown();
-    }
 
     void startWith(int coins, int cash, const std::string& cues, const std::string& usedCue) {
         signInNewPlayer("cues");

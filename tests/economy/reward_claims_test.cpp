@@ -6,11 +6,11 @@
 #include "economy/ticks.h"
 #include "game/game_manager.h"
 #include "online/user_data_writes.h"
-#include "online_fixture.h"
 #include "platform/core/object.h"
 #include "platform/core/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_factory.h"
+#include "refusing_writes.h"
 
 #include <set>
 
@@ -28,25 +28,10 @@ public:
     void unsubscribe(int) override {}
 };
 
-class RewardClaims : public OnlineTest {
+class RewardClaims : public RefusingWrites {
 protected:
-    std::unique_ptr<playfab::PlayFabClient> refusing;
-    std::set<int> refusedWrites; // by their order from the start of the test
-    int writes = 0;
     ReadClock clock;
 
-    void SetUp() override {
-        OnlineTest::SetUp();
-        refusing = otherClient(web_, backend_->baseAddress());
-        online::UserDataWrites::shared().useClient([this]() -> playfab::PlayFabClient& {
-            return refusedWrites.count(writes++) ? *refusing : *client_;
-        });
-    }
-    void TearDown() override {
-        online::UserDataWrites::shared().reset();
-        refusing.reset();
-        OnlineTest::TearDown();
-    }
     void startWith(int coins, int cash) {
         signInNewPlayer("rewards");
         store({{"Coins", std::to_string(coins)}, {"Cash", std::to_string(cash)}});
