@@ -1,5 +1,6 @@
 // Timed runs of the renderer, printed as `name: value unit`:
-//  - one whole frame of a busy table at 1280x720 with SDL's software renderer in a window (rolling balls,
+//  - one whole frame of a busy table at 1280x720 in a window drawn the way `play` picks on this machine, and
+//    the same with SDL's software renderer in a window (rolling balls,
 //    and resting ones), the same offscreen without presenting, and the partial frames of play;
 //  - the process's CPU use while the table sits idle for 2 seconds in the real-time loop;
 //  - rasterising one line of text (what the text cache saves).
@@ -49,9 +50,12 @@ struct Times {
 };
 
 // `whole`: every frame drawn and shown in full; otherwise as the game runs (only what changed).
-Times frameTimes(RenderBackend backend, bool rolling, int frames, bool whole = true) {
+// `software`: SDL's software renderer; otherwise the renderer `play` picks on this machine.
+Times frameTimes(RenderBackend backend, bool rolling, int frames, bool whole = true, bool software = true) {
     Engine engine;
-    RenderSystem render{RenderOptions{.backend = backend, .software = true}};
+    RenderSystem render{RenderOptions{.backend = backend, .software = software}};
+    if (!software)
+        std::fprintf(stderr, "the default path here draws with %s\n", render.rendererName().c_str());
     engine.addSystem(render);
     auto table = bench::buildBusyTable(engine);
     std::vector<double> t, cpu;
@@ -80,6 +84,15 @@ int main() {
     log::setQuiet(true);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     bool display = std::getenv("DISPLAY") != nullptr;
+    if (display) {
+        // What players get: the window's own choice, with nothing forced from outside.
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        Times chosen = frameTimes(RenderBackend::Window, true, 300, true, false);
+        figure("render_busy_table_default_path_frame_median", chosen.median, "ms");
+        figure("render_busy_table_default_path_frame_p95", chosen.p95, "ms");
+        Times chosenPartial = frameTimes(RenderBackend::Window, true, 300, false, false);
+        figure("render_rolling_balls_default_path_partial_frame_median", chosenPartial.median, "ms");
+    }
     // The software renderer presented without OpenGL (SDL's default for it under X11 is five times slower).
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     if (display) {

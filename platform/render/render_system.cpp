@@ -761,8 +761,14 @@ void RenderSystem::renderFrame(Engine& engine, bool show) {
     cameraSignature_ = camSig;
     forceRedraw_ = false;
     drewLastFrame_ = true;
-    if (show)
+    if (show) {
         present(regions, full);
+        // One line a scene: launch and scene-change timings are read from it.
+        if (engine.activeSceneName() != shownScene_) {
+            shownScene_ = engine.activeSceneName();
+            log::info("render: first frame of '" + shownScene_ + "' shown");
+        }
+    }
 }
 
 void RenderSystem::present(const std::vector<Rect>& regions, bool full) {

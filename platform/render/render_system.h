@@ -143,6 +143,7 @@ private:
     bool forceRedraw_ = true;
     bool drewLastFrame_ = false;
     bool eventsPending_ = false;
+    std::string shownScene_; // the scene whose first frame was last shown, for the log
 };
 
 } // namespace zb

@@ -1,0 +1,252 @@
+// The real game at the solo table under the current display, as a player's machine runs it, once with the
+// renderer `play` picks and once forced to the software path. For each it prints:
+//   CPU of one core at idle after the deal (nothing moving, no input) and while the balls roll after a
+//   full-power break, the resident memory and the thread count at their peak, and the time from launch to
+//   the first frame of the table shown, with a cold art cache (a new home) and a warm one (the same home
+//   again). Times are taken as the game's own log lines arrive on its output.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr const char* kTableShown = "render: first frame of '3.Solo' shown";
+
+// The whole process's CPU time in seconds: every live thread's run time, to the nanosecond.
+double cpuSeconds(pid_t pid) {
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns)
+            total += double(ns) * 1e-9;
+    }
+    return total;
+}
+
+struct Footprint {
+    double rssMiB = 0;
+    int threads = 0;
+};
+
+Footprint footprint(pid_t pid) {
+    Footprint f;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            f.rssMiB = std::strtod(line.c_str() + 6, nullptr) / 1024.0; // kB
+    }
+    // Field 20 of stat is the thread count; the name in field 2 may hold spaces, so count after ')'.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = all.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream fields(all.substr(close + 2));
+        std::string field;
+        for (int i = 3; i <= 20 && fields >> field; ++i)
+            if (i == 20)
+                f.threads = std::atoi(field.c_str());
+    }
+    return f;
+}
+
+struct Run {
+    std::optional<double> tableShown;          // ms after the launch
+    std::optional<double> idleCpu, rollingCpu; // % of one core
+    Footprint peak;
+    bool finished = false;
+};
+
+// Starts the game in `home` with `script` and reads its output until it quits (or 90 s pass), measuring
+// the stretches the script marks with its log lines.
+Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, const std::string& script) {
+    Run run;
+    fs::create_directories(home);
+    fs::path scriptPath = home / "bench.script";
+    std::ofstream(scriptPath) << script;
+    int out[2];
+    if (::pipe(out) != 0)
+        return run;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        if (entry.rfind("XDG_", 0) != 0 && entry.rfind("ZEMBRO_", 0) != 0 && entry.rfind("HOME=", 0) != 0 &&
+            entry.rfind("SDL_FRAMEBUFFER_ACCELERATION=", 0) != 0) // what play picks, not what a bench forced
+            env.push_back(entry);
+    }
+    env.push_back("HOME=" + home.string());
+    for (const char* dir : {"CONFIG", "DATA", "STATE", "CACHE"})
+        env.push_back(std::string("XDG_") + dir + "_HOME=" + (home / dir).string());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("ZEMBRO_FIRST_START_HELP=0");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {ZEMBRO_BINARY, "--scene", "3.Solo",   "--no-backend",
+                                     "--seed",      "7",       "--script", scriptPath.string(),
+                                     "--run-for",   "80"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    auto started = Clock::now();
+    int rc = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(out[0]);
+        return run;
+    }
+    auto since = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+    auto sample = [&] {
+        Footprint f = footprint(pid);
+        run.peak.rssMiB = std::max(run.peak.rssMiB, f.rssMiB);
+        run.peak.threads = std::max(run.peak.threads, f.threads);
+    };
+    // A measured stretch starts at a "script: NAME" line and ends at "script: NAME end".
+    double markCpu = 0, markAt = 0;
+    auto percentSinceMark = [&] { return 100.0 * (cpuSeconds(pid) - markCpu) / (since() - markAt); };
+    std::string pending;
+    bool open = true;
+    while (open && since() < 90) {
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) {
+            sample();
+            continue;
+        }
+        char buffer[4096];
+        ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        double at = since();
+        pending.append(buffer, std::size_t(n));
+        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!run.tableShown && line.find(kTableShown) != std::string::npos)
+                run.tableShown = at * 1000;
+            bool startMark = line.find("script: idle") != std::string::npos ||
+                             line.find("script: rolling") != std::string::npos;
+            if (line.find("script: idle end") != std::string::npos)
+                run.idleCpu = percentSinceMark();
+            else if (line.find("script: rolling end") != std::string::npos)
+                run.rollingCpu = percentSinceMark();
+            else if (startMark) {
+                markCpu = cpuSeconds(pid);
+                markAt = since();
+            }
+            if (line.find("script: quit") != std::string::npos) {
+                sample();
+                run.finished = true;
+                open = false;
+                break;
+            }
+        }
+        sample();
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out[0]);
+    return run;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// After the deal: a still table for five seconds, then the break at full power and three seconds of rolling.
+const char* kPlayScript = "ready 60\n"
+                          "frames 10\n"
+                          "log idle\n"
+                          "wait 5\n"
+                          "log idle end\n"
+                          "dragw -7.45 0.6 -7.45 -3.9 0.4\n"
+                          "log rolling\n"
+                          "wait 3\n"
+                          "log rolling end\n"
+                          "log quit\n"
+                          "quit\n";
+// Only as far as the table.
+const char* kLaunchScript = "ready 60\n"
+                            "log quit\n"
+                            "quit\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::printf("table_process: needs a display\n");
+        return 1;
+    }
+    const int kRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3; // rounds of a new and a warm launch
+    fs::path root = fs::temp_directory_path() / ("zembro-bench-table-" + std::to_string(::getpid()));
+    struct Variant {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Variant variants[] = {{"default", {}}, {"software", {"--software"}}};
+    int status = 0;
+    for (const Variant& v : variants) {
+        std::vector<double> cold, warm, idle, rolling, rss, threads;
+        for (int i = 0; i < kRuns; ++i) {
+            fs::path home = root / (std::string(v.name) + std::to_string(i));
+            Run first = launch(home, v.args, kPlayScript); // a new home: nothing cached yet
+            Run again = launch(home, v.args, kLaunchScript);
+            if (!first.finished || !first.tableShown || !first.idleCpu || !first.rollingCpu ||
+                !again.tableShown) {
+                std::printf("table_process_%s: run %d did not reach the table and play the break\n", v.name,
+                            i);
+                status = 1;
+                continue;
+            }
+            cold.push_back(*first.tableShown);
+            warm.push_back(*again.tableShown);
+            idle.push_back(*first.idleCpu);
+            rolling.push_back(*first.rollingCpu);
+            rss.push_back(first.peak.rssMiB);
+            threads.push_back(first.peak.threads);
+        }
+        std::printf("table_process_%s_cpu_idle: %.2f %%\n", v.name, median(idle));
+        std::printf("table_process_%s_cpu_rolling: %.2f %%\n", v.name, median(rolling));
+        std::printf("table_process_%s_rss_peak: %.1f MiB\n", v.name, median(rss));
+        std::printf("table_process_%s_threads_peak: %.0f threads\n", v.name, median(threads));
+        std::printf("table_process_%s_launch_to_table_cold: %.1f ms\n", v.name, median(cold));
+        std::printf("table_process_%s_launch_to_table_warm: %.1f ms\n", v.name, median(warm));
+        std::fflush(stdout);
+    }
+    fs::remove_all(root);
+    return status;
+}
