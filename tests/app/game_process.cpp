@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,4 +53,19 @@ GameRun runGame(const std::string& name, const std::string& script, const std::v
     int status = ::pclose(p);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+std::string reported(const GameRun& run, int n, const std::string& key) {
+    std::regex line("report: ([^\\n]*)");
+    int i = 0;
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
+         it != std::sregex_iterator(); ++it, ++i) {
+        if (i != n)
+            continue;
+        std::string text = (*it)[1];
+        std::smatch m;
+        if (std::regex_search(text, m, std::regex("(^| )" + key + "=(\"[^\"]*\"|[^ ]*)")))
+            return m[2];
+    }
+    return {};
 }

@@ -16,3 +16,6 @@ struct GameRun {
 GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args,
                 const std::vector<std::string>& env = {}, bool keepFolder = false);
 bool haveDisplay();
+// The value of `key=` in the n-th "report:" line the game wrote (0-based), or empty. Quoted values keep
+// their quotes.
+std::string reported(const GameRun& run, int n, const std::string& key);

@@ -14,28 +14,11 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <netinet/in.h>
-#include <regex>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-// The value of `key=` in the n-th report line (0-based), or empty.
-std::string reported(const GameRun& run, int n, const std::string& key) {
-    std::regex line("report: ([^\\n]*)");
-    int i = 0;
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
-         it != std::sregex_iterator(); ++it, ++i) {
-        if (i != n)
-            continue;
-        std::string text = (*it)[1];
-        std::smatch m;
-        if (std::regex_search(text, m, std::regex(" " + key + "=(\"[^\"]*\"|[^ ]*)")))
-            return m[1];
-    }
-    return {};
-}
 
 // A port nothing listens on right now (of the given socket type).
 int freePort(int type) {
