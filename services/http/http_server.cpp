@@ -29,6 +29,7 @@ constexpr int kListenBacklog = 1024;
 constexpr auto kLinger = std::chrono::milliseconds(1000);
 constexpr std::uint64_t kListenerId = 0;
 constexpr std::uint64_t kWakeId = 1;
+constexpr std::size_t kSmallBody = 16384; // bodies up to this size are always taken
 
 enum class Phase {
     Head,      // waiting for (the rest of) a request head; idle when nothing has arrived yet
@@ -53,6 +54,7 @@ struct Connection {
     bool closeAfterWrite = false;
     bool peerClosed = false;
     bool headStarted = false;
+    std::size_t reserved = 0; // of the shared buffer budget, for a large body on its way
     Clock::time_point deadline;
     Clock::time_point since; // accepted, or last answered: the oldest is evicted first
     std::uint32_t interest = 0;
@@ -116,6 +118,7 @@ struct HttpServer::Loop {
     std::mutex completionMutex;
     std::vector<Completion> completions;
     std::vector<std::uint64_t> ready; // answered connections with another request already buffered
+    std::size_t buffered = 0;         // large bodies reserved plus answers not yet sent
     WorkerPool workers;               // last: its threads end before anything they post to goes
 };
 
@@ -350,12 +353,22 @@ void HttpServer::Loop::advance(Connection& c) {
             }
             head->request.remoteAddress = c.address;
             head->request.remotePort = c.port;
+            if (head->bodyBytes > kSmallBody) {
+                if (buffered + head->bodyBytes > limits.maxBufferedBytes) {
+                    refuse(c, 503, "The server is busy; try again shortly");
+                    return;
+                }
+                c.reserved = head->bodyBytes;
+                buffered += c.reserved;
+            }
             c.in.erase(0, c.scanner.headBytes());
             c.head = std::move(head);
             c.phase = Phase::Body;
             c.deadline = now + std::chrono::milliseconds(limits.bodyTimeoutMs);
             if (c.head->expectsContinue && c.head->bodyBytes > c.in.size()) {
-                c.out += "HTTP/1.1 100 Continue\r\n\r\n";
+                static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                c.out += kContinue;
+                buffered += kContinue.size();
                 flush(c);
                 if (!connections.count(c.id) || c.phase != Phase::Body)
                     return;
@@ -370,12 +383,23 @@ void HttpServer::Loop::advance(Connection& c) {
         request.body = c.in.substr(0, c.head->bodyBytes);
         c.in.erase(0, c.head->bodyBytes);
         c.head.reset();
+        buffered -= c.reserved; // a worker holds it now, and there are only a few of them
+        c.reserved = 0;
         dispatch(c, std::move(request), keepAlive);
         return;
     }
 }
 
 void HttpServer::Loop::dispatch(Connection& c, Request request, bool keepAlive) {
+    if (buffered > limits.maxBufferedBytes) {
+        // Clients that do not take their answers hold the budget; new work waits until they do or go.
+        Response response;
+        owner.refusal_(503, "The server is busy; try again shortly", response);
+        response.status = 503;
+        response.setHeader("Retry-After", "1");
+        respond(c, response, keepAlive);
+        return;
+    }
     const Handler* handler = owner.routes_.find(request.method, request.path);
     if (!handler) {
         Response response;
@@ -430,12 +454,16 @@ void HttpServer::Loop::refuse(Connection& c, int status, const std::string& mess
     // What follows a request that did not frame cleanly cannot be trusted to be a request.
     c.in.clear();
     c.head.reset();
+    buffered -= c.reserved;
+    c.reserved = 0;
     respond(c, response, false);
 }
 
 void HttpServer::Loop::respond(Connection& c, const Response& response, bool keepAlive) {
     keepAlive = keepAlive && !response.closeConnection && !c.peerClosed;
+    std::size_t before = c.out.size();
     c.out += serialize(response, keepAlive);
+    buffered += c.out.size() - before;
     c.closeAfterWrite = !keepAlive;
     c.phase = Phase::Writing;
     c.deadline = Clock::now() + std::chrono::milliseconds(limits.writeTimeoutMs);
@@ -447,6 +475,7 @@ void HttpServer::Loop::flush(Connection& c) {
         ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
         if (n > 0) {
             c.sent += std::size_t(n);
+            buffered -= std::size_t(n);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -500,6 +529,7 @@ void HttpServer::Loop::setInterest(Connection& c, std::uint32_t events) {
 }
 
 void HttpServer::Loop::close(Connection& c) {
+    buffered -= c.reserved + (c.out.size() - c.sent);
     ::epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
     ::close(c.fd);
     if (--perAddress[c.address] <= 0)

@@ -22,6 +22,9 @@ struct ServerLimits {
     int writeTimeoutMs = 5000; // for an answer to be taken by the client
     int maxConnections = 1024; // lowered to what the process's open-file limit allows
     int maxConnectionsPerAddress = 512;
+    // Bytes held for all connections together: bodies still arriving (beyond a small one each) and
+    // answers not yet taken by their clients. Past it, a large body or a new request is answered 503.
+    std::size_t maxBufferedBytes = 64u << 20;
     int workerThreads = 4;
 };
 

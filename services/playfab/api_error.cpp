@@ -62,6 +62,9 @@ ApiError invalidSessionTicket() {
 ApiError internalServerError() {
     return make(500, "InternalServerError", 1110, "Internal server error");
 }
+ApiError serviceUnavailable(std::string message) {
+    return make(503, "ServiceUnavailable", 1123, std::move(message));
+}
 ApiError invalidEmailOrPassword() {
     return make(401, "InvalidEmailOrPassword", 1142, "Invalid email address or password");
 }

@@ -35,6 +35,7 @@ ApiError nameNotAvailable();
 ApiError notAuthenticated();
 ApiError invalidSessionTicket();
 ApiError internalServerError();
+ApiError serviceUnavailable(std::string message);
 ApiError invalidEmailOrPassword();
 ApiError invalidContentType();
 ApiError keyLengthExceeded(std::string message);

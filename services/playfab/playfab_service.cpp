@@ -30,6 +30,7 @@ bool isCallName(const std::string& name) {
 // Requests refused by the connection layer get the PlayFab envelope too.
 void writeRefusal(int status, const std::string& message, http::Response& res) {
     ApiError e = status == 404   ? errors::unknownCall()
+                 : status == 503 ? errors::serviceUnavailable(message)
                  : status >= 500 ? errors::internalServerError()
                                  : errors::framing(status, message);
     e.httpCode = status;

@@ -433,5 +433,41 @@ TEST(HostileClient, TheGamesClientWaitsOutAThrottleAndGetsThrough) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1900)) << "the throttle was not waited out";
 }
 
+TEST(HostileClient, LargeBodiesOnTheirWayShareOneBoundedBudget) {
+    services::ServerSettings settings;
+    settings.http.maxBufferedBytes = 256 * 1024;
+    TestServer server(settings);
+    Player p = server.signIn("uploader");
+    auto head = [&](std::size_t bodyBytes) {
+        return "POST /Client/UpdateUserData HTTP/1.1\r\nContent-Type: application/json\r\nX-Authorization: " +
+               p.ticket + "\r\nContent-Length: " + std::to_string(bodyBytes) + "\r\n\r\n";
+    };
+    const std::string body = R"({"Data":{"Big":")" + std::string(200000, 'x') + "\"}}";
+    int first = connectTo(server.port());
+    std::string start = head(body.size()) + body.substr(0, 1000); // the rest is still on its way
+    ::send(first, start.data(), start.size(), MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A second large body does not fit beside the first: refused at once, before it is sent.
+    auto refused = answers(server.raw(head(100000)));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].status, 503);
+    EXPECT_TRUE(isErrorEnvelope(refused[0].body, 503, "ServiceUnavailable")) << refused[0].raw;
+    // Small requests still go through meanwhile.
+    EXPECT_EQ(server.post("GetUserData", json::object(), p.ticket).status, 200);
+    // Once the first body is in, its share is free again.
+    std::string rest = body.substr(1000);
+    ::send(first, rest.data(), rest.size(), MSG_NOSIGNAL);
+    ::shutdown(first, SHUT_WR);
+    std::string stream = readUntilClosed(first, 2000);
+    auto served = answers(stream);
+    ::close(first);
+    ASSERT_EQ(served.size(), 1u) << stream.substr(0, 300);
+    EXPECT_EQ(served[0].status, 200) << served[0].raw;
+    const std::string another = R"({"Data":{"Second":")" + std::string(100000, 'y') + "\"}}";
+    auto second = answers(server.raw(head(another.size()) + another));
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].status, 200) << second[0].raw;
+}
+
 } // namespace
 } // namespace zb::test
