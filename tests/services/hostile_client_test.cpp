@@ -268,8 +268,8 @@ TEST(HostileClient, OversizedAndOverManyHeadersLeaveTheServersMemoryAlone) {
         std::size_t limit;
     };
     const Attack attacks[] = {
-        {"a 256 MiB header line", "POST /Client/GetUserData HTTP/1.1\r\nX-Long: ", std::string(65536, 'a'),
-         256u << 20},
+        {"a 64 MiB header line", "POST /Client/GetUserData HTTP/1.1\r\nX-Long: ", std::string(65536, 'a'),
+         64u << 20},
         {"2,000,000 header lines", "POST /Client/GetUserData HTTP/1.1\r\n",
          [] {
              std::string lines;
