@@ -410,6 +410,8 @@ void installStoreContent() {
         PackCellController& coins = buildPackList(coinPanel, false, size);
         UICuestore& cues = buildCueStore(cuePanel, size);
         PackCellController& cash = buildPackList(cashPanel, true, size);
+        // iapManager's way back to the menu.
+        menu.handleMessage("ShowMainMenu", [&menu] { menu.ShowMainMenu(); });
         menu.onStorePanelShown = [&coins, &cash, &cues, &coinPanel, &cashPanel, &cuePanel](Object& panel) {
             if (&panel == &coinPanel)
                 coins.SetValues();

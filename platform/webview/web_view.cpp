@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "platform/net/url_opener.h"
 #include "platform/webview/web_address.h"
 
 #include <cerrno>
@@ -107,16 +108,9 @@ bool BrowserPage::open(const std::string& url, const WebViewOptions&, std::strin
         error = "not a web address";
         return false;
     }
-    pid_t pid = spawnProgram({"xdg-open", url}, error);
-    if (pid <= 0)
+    // The desktop's opener (setting "url_opener"), started without a shell.
+    if (!openUrl(url, &error))
         return false;
-    // xdg-open hands the page to the browser and ends; reap it so it leaves no zombie.
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = "the desktop could not open the page";
-        return false;
-    }
     open_ = true;
     return true;
 }

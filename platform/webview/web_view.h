@@ -49,7 +49,7 @@ private:
     pid_t pid_ = -1;
 };
 
-// The page in the desktop browser, through xdg-open started without a shell.
+// The page in the desktop browser, through the desktop's opener started without a shell.
 class BrowserPage : public WebView {
 public:
     bool open(const std::string& url, const WebViewOptions& options, std::string& error) override;
