@@ -37,6 +37,11 @@ function(zembro_tests name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     zembro_warnings(${name})
+    # GCC 12 at -O2 reports false maybe-uninitialized positives on static tables of cases whose rows hold
+    # strings with default member values; a test table is always fully initialised.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
