@@ -2,8 +2,10 @@
 // and brought back with F1.
 #include "tests/app/game_process.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/wait.h>
 
 namespace {
 std::vector<std::string> reports(const GameRun& run) {
@@ -49,4 +51,32 @@ TEST(HelpOverlayEndToEnd, FirstVisitShowsItAClickClosesItWithoutAimingAndF1Bring
         << "the click was the help's, not the table's";
     EXPECT_EQ(field(r[2], "help"), "1") << "F1 shows it again";
     EXPECT_EQ(field(r[3], "help"), "0") << "any key takes it away";
+}
+
+TEST(UnwritableHomeEndToEnd, OneClearMessageAndTheGameStillPlays) {
+    // Folders under a file can never be made: what a read-only or full home looks like to the game.
+    std::string cmd =
+        std::string("XDG_CONFIG_HOME=/dev/null/c XDG_DATA_HOME=/dev/null/d XDG_STATE_HOME=/dev/null/s "
+                    "XDG_CACHE_HOME=/dev/null/x SDL_AUDIODRIVER=dummy ") +
+        ZEMBRO_BINARY + " --scene 3.Solo --no-backend --headless --run-for 2 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+        out.append(buffer, n);
+    int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    auto count = [&](const std::string& text) {
+        int k = 0;
+        for (std::size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
+            ++k;
+        return k;
+    };
+    EXPECT_EQ(count("Cannot write to "), 1) << out;
+    EXPECT_NE(out.find("progress, settings and picture cache will not be kept"), std::string::npos) << out;
+    EXPECT_EQ(count("art: cannot keep"), 0) << "no line per picture\n" << out;
+    EXPECT_LE(count("Preferences could not be saved"), 1) << out;
+    EXPECT_NE(out.find("Scene '3.Solo' loaded"), std::string::npos) << "and the table still plays\n" << out;
 }
