@@ -22,11 +22,11 @@ namespace zb::app {
 namespace {
 const std::map<std::string, int>& arity() {
     static const std::map<std::string, int> a = {
-        {"wait", 1},   {"frames", 1}, {"move", 2},        {"down", 2},   {"up", 2},
-        {"click", 2},  {"movew", 2},  {"downw", 2},       {"upw", 2},    {"clickw", 2},
-        {"drag", 5},   {"dragw", 5},  {"wheel", 1},       {"key", -1},   {"clicko", -1},
-        {"downo", -1}, {"upo", -1},   {"screenshot", -1}, {"log", -1},   {"report", 0},
-        {"quit", 0},   {"ready", 1},  {"scene", -1},      {"dialog", 1}, {"waitfile", -1}};
+        {"wait", 1},      {"frames", 1}, {"move", 2},    {"down", 2},   {"up", 2},     {"click", 2},
+        {"movew", 2},     {"downw", 2},  {"upw", 2},     {"clickw", 2}, {"drag", 5},   {"dragw", 5},
+        {"wheel", 1},     {"key", -1},   {"clicko", -1}, {"downo", -1}, {"upo", -1},   {"screenshot", -1},
+        {"log", -1},      {"report", 0}, {"quit", 0},    {"ready", 1},  {"scene", -1}, {"dialog", 1},
+        {"waitfile", -1}, {"type", -1}};
     return a;
 }
 
@@ -249,6 +249,8 @@ Routine InputScript::play() {
             log::info("report: " + tableReport());
         } else if (c.verb == "log") {
             log::info("script: " + c.text);
+        } else if (c.verb == "type") {
+            input_->injectText(c.text);
         } else if (c.verb == "quit") {
             engine().quit();
         }

@@ -9,6 +9,7 @@
 //   clicko NAME | downo NAME | upo NAME         at the centre of the active object of that name
 //   wheel N                 mouse-wheel notches
 //   key NAME                press and release a key (F11, Escape, Left, Right, Space, Return, A..Z)
+//   type TEXT               text typed into the focused input field
 //   screenshot PATH         write a PNG of the next drawn frame
 //   log TEXT                write TEXT to the log (marks in the output)
 //   scene NAME              wait (at most 60 s) until the scene NAME is up

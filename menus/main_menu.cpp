@@ -80,6 +80,7 @@ void MainMenu::SetUsers_Info() {
     setText(PlayerName, g.MyUserName);
     setText(CoinsAmount, text::intText(g.MyCoins));
     setText(CashsAmount, text::intText(g.MyCashs));
+    zb::log::info("Menu shows coins " + text::intText(g.MyCoins) + " cash " + text::intText(g.MyCashs));
     // The menu has no profile: the stored avatar choice is the player's picture.
     if (!g.Myavatar)
         g.Myavatar =

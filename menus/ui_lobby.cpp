@@ -246,6 +246,7 @@ void UILobby::ProfileDataUpdated(const ProfileData& d) {
         xpFill->setFillAmount(levelFill(d.level, cap));
     setText(CoinsAmount, text::intText(d.coins));
     setText(CashsAmount, text::intText(d.cash));
+    zb::log::info("Lobby shows coins " + text::intText(d.coins) + " cash " + text::intText(d.cash));
 }
 
 void UILobby::ProfilePictureUpdated(const zb::PictureHandle& picture) {

@@ -144,7 +144,7 @@ ModalWindow& messageWindow(Object& parent, const std::string& id, const std::str
     m.setTitle(title);
     m.setDescriptionText(description);
     if (auto* okButton = m.confirmButton()) {
-        if (auto* t = okButton->object().getComponentInChildren<UiText>())
+        if (auto* t = okButton->object().getComponentInChildren<UiText>(true))
             t->setText(ok);
         if (cancel.empty())
             RectTransform::of(okButton->object()).place({0.5f, 0}, {0.5f, 0}, {0, 22}, {220, 60});
@@ -152,7 +152,7 @@ ModalWindow& messageWindow(Object& parent, const std::string& id, const std::str
     if (auto* cancelButton = m.cancelButton()) {
         if (cancel.empty())
             cancelButton->object().setActive(false);
-        else if (auto* t = cancelButton->object().getComponentInChildren<UiText>())
+        else if (auto* t = cancelButton->object().getComponentInChildren<UiText>(true))
             t->setText(cancel);
     }
     return m;

@@ -1,0 +1,94 @@
+// The whole product end to end: the real binary under Xvfb with folders of its own and only injected
+// input. Every balance is read from the game's own lines, which the menus write from what the local
+// server answers.
+#include "tests/app/game_process.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+// Every "<what> shows coins N" line, in order.
+std::vector<std::string> shownCoins(const GameRun& run, const std::string& what) {
+    std::vector<std::string> out;
+    std::regex line(what + " shows coins ([0-9]+)");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
+         it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[1]);
+    return out;
+}
+
+TEST(MenusJourney, CreateAnAccountPlayATableMatchAnOpponentAndComeBack) {
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    GameRun run = runGame("journey",
+                          "wait 4\n"
+                          "screenshot 01-account.png\n"
+                          "clicko Create\n"
+                          "wait 0.5\n"
+                          "clicko Username\n"
+                          "type journey01\n"
+                          "clicko Email\n"
+                          "type journey01@example.com\n"
+                          "clicko Password\n"
+                          "type Secret123\n"
+                          "screenshot 02-create.png\n"
+                          "clicko Create\n"
+                          "wait 8\n"
+                          "screenshot 03-lobby.png\n"
+                          "clicko SoloSuperPlay\n"
+                          "ready 90\n"
+                          "screenshot 04-solo.png\n"
+                          "clicko MenuButton\n"
+                          "wait 1\n"
+                          "clicko ExitButton\n"
+                          "wait 1\n"
+                          "clicko OK\n"
+                          "wait 10\n"
+                          "clicko OnlineSuperPlay\n"
+                          "wait 4\n"
+                          "screenshot 05-matching.png\n"
+                          "wait 20\n"
+                          "screenshot 06-online.png\n"
+                          "clicko MenuButton\n"
+                          "wait 1\n"
+                          "clicko ExitButton\n"
+                          "wait 1\n"
+                          "clicko OK\n"
+                          "wait 10\n"
+                          "key Escape\n"
+                          "wait 0.5\n"
+                          "screenshot 07-exit.png\n"
+                          "clicko OK\n",
+                          {"--software", "--seed", "5", "--run-for", "240"}, {"ZEMBRO_START_FLOW=account"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.printed("Successful Account Creation: journey01")) << run.output;
+    // The starting data, then the solo fee (100), then the two-player fee (1000), each kept by the server.
+    EXPECT_EQ(shownCoins(run, "Lobby"), (std::vector<std::string>{"1500", "1400", "400"})) << run.output;
+    EXPECT_TRUE(run.printed("Scene '3.Solo' loaded"));
+    EXPECT_TRUE(run.printed("seconds left!")) << "the opponent was drawn";
+    EXPECT_TRUE(run.printed("Scene '4.Online' loaded"));
+    EXPECT_FALSE(run.printed("runtime error")) << run.output;
+    for (auto* shot : {"01-account.png", "03-lobby.png", "05-matching.png", "07-exit.png"})
+        EXPECT_TRUE(std::filesystem::exists(run.folder + "/" + shot)) << shot;
+}
+
+TEST(MenusJourney, TheDeviceStartLeadsToTheMainMenuAndItsSoloTable) {
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    GameRun run = runGame("journey-device",
+                          "wait 10\n"
+                          "screenshot 01-menu.png\n"
+                          "clicko SoloSuperPlay\n"
+                          "ready 90\n"
+                          "screenshot 02-solo.png\n"
+                          "quit\n",
+                          {"--software", "--seed", "5", "--run-for", "150"}, {"ZEMBRO_START_FLOW=device"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(shownCoins(run, "Menu"), (std::vector<std::string>{"1000000"})) << run.output;
+    EXPECT_TRUE(run.printed("Coins updated successfull")) << run.output;
+    EXPECT_TRUE(run.printed("Scene '3.Solo' loaded")) << run.output;
+}
+
+} // namespace
