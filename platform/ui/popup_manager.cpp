@@ -25,6 +25,9 @@ void PopupManager::onDestroy() {
 }
 
 void PopupManager::registerWindow(PopupWindow& window) {
+    // A window belongs to one manager: another that knew it would keep a pointer it never hears is gone.
+    if (window.manager_ && window.manager_ != this)
+        window.manager_->unregisterWindow(window);
     if (std::find(windows_.begin(), windows_.end(), &window) == windows_.end())
         windows_.push_back(&window);
     window.manager_ = this;

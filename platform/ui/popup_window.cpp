@@ -68,6 +68,11 @@ void PopupWindow::onDisable() {
         finishClose();
 }
 
+PopupWindow::~PopupWindow() {
+    if (manager_)
+        manager_->unregisterWindow(*this);
+}
+
 void PopupWindow::onDestroy() {
     if (manager_)
         manager_->unregisterWindow(*this);

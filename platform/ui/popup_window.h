@@ -16,6 +16,10 @@ class PopupManager;
 
 class PopupWindow : public Component {
 public:
+    PopupWindow() = default;
+    PopupWindow(const PopupWindow&) = default;
+    // A window that never woke (its object never active) gets no onDestroy: it leaves its manager here.
+    ~PopupWindow() override;
     const std::string& id() const { return id_; }
     void setId(std::string id) { id_ = std::move(id); }
     Slider* slider() const { return slider_; }

@@ -65,6 +65,27 @@ TEST(PopupManager, ShowsByIdAndNotifiesOnceOnClose) {
     EXPECT_EQ(manager.top(), nullptr);
 }
 
+TEST(PopupManager, AWindowTakenOverByASecondManagerLeavesTheFirst) {
+    UiHarness h;
+    Object& first = ui::child(*h.canvas, "First");
+    PopupWindow& window = plainWindow(first, "store");
+    auto& a = first.addComponent<PopupManager>();
+    Object& second = ui::child(*h.canvas, "Second");
+    auto& b = second.addComponent<PopupManager>();
+    h.step();
+    b.registerWindow(window);
+    EXPECT_EQ(a.find("store"), nullptr);
+    EXPECT_EQ(b.find("store"), &window);
+    // The window goes before either manager (it never woke: its object stayed inactive), and neither keeps
+    // it (the first used to, and touched it when it went).
+    h.engine.destroy(window.object());
+    h.step();
+    EXPECT_EQ(b.find("store"), nullptr);
+    h.engine.destroy(first);
+    h.engine.destroy(second);
+    h.step();
+}
+
 TEST(PopupManager, ShownWindowTakesTouchesOverTheScreenBehind) {
     UiHarness h;
     Button& behind = ui::button(*h.canvas, "Behind", "");
