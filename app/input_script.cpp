@@ -4,6 +4,7 @@
 #include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "online/s3_manager.h"
+#include "opponent/ai_simule.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/modal_window.h"
 #include "platform/ui/rect_transform.h"
 #include "table/balls_manager.h"
+#include "table/balls_controller.h"
+#include "table/cue_controller.h"
 #include "table/shot_controller.h"
 
 #include <filesystem>
@@ -138,6 +141,13 @@ std::string InputScript::tableReport() const {
          " qAim=" + std::to_string(g.qAim) + " avatar=" + std::to_string(Prefs::shared().getInt("Avatar", 0));
     r += " dialog=\"" + openDialogs() + "\"";
     r += std::string(" help=") + (HelpOverlay::anyShowing() ? "1" : "0");
+    // The two-player table: whose turn it is and what the computer opponent is doing.
+    if (auto* two = engine().findComponent<CueController>()) {
+        r += std::string(" local=") + (two->isLocalPlayer ? "1" : "0") +
+             " aiDrag=" + (two->isAiDrag ? "1" : "0");
+        if (auto* bot = dynamic_cast<AI_Simule*>(BallsController::logicAI))
+            r += " botPlans=" + std::to_string(bot->plans) + " botShots=" + std::to_string(bot->shotsFired);
+    }
     return r;
 }
 

@@ -364,9 +364,15 @@ void GameController::HideExceptionMessages() {
 }
 
 void GameController::ShowRedCard() {
-    GameManager& gm = GameManager::Instance();
+    // The counter rises before the foul is presented: a display without its animation deals the extra
+    // card at once, and whether a card is due is read from the counter.
+    countRedCard();
     if (redcards)
         redcards->ShowRedCard(FaultMessage);
+}
+
+void GameController::countRedCard() {
+    GameManager& gm = GameManager::Instance();
     if (gm.Solo) {
         RedCardCount += 1;
         writeCounters();

@@ -224,6 +224,8 @@ private:
     void SoloStart();
     void TwoPlayerStart();
     void writeCounters();
+    // ShowRedCard's counting: the shooter's counter, its bar, the blinking, and the end at the fourth.
+    void countRedCard();
     void setText(zb::TextLabel* label, const std::string& text);
     zb::Routine signFailLater();
     zb::Routine impactLater();

@@ -4,6 +4,7 @@
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
+#include "table/balls_controller.h"
 #include "table/cue_controller.h"
 #include "table/table_sounds.h"
 
@@ -53,6 +54,14 @@ void Online_TurnTimer::update() {
     if (!controller && GameController::Instance)
         controller = GameController::Instance->onlineCuecontrol;
     stopTimer = true;
+    if (controller) {
+        // A timed-out turn strikes nothing more: a release of this frame still waiting for its physics
+        // step, or the opponent's plan, is dropped.
+        controller->startShoot = false;
+        controller->shotBarSteps = 0;
+        if (side == 2 && BallsController::logicAI)
+            BallsController::logicAI->StopAI();
+    }
     if (side == 1) {
         StopTickingSound();
         if (controller) {

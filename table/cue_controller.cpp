@@ -150,6 +150,8 @@ void CueController::inMyTurn() {
     GameController* g = GameController::Instance;
     if (gm.OppBot && AI_SimuleHook::aijokerpotted > 0)
         AI_SimuleHook::aijokerpotted = 0;
+    if (BallsController::logicAI)
+        BallsController::logicAI->StopAI();
     if (registry && registry->CUE_DROP && ballHand)
         ballHand->setActive(true);
     oppstartShoot = false;
@@ -184,6 +186,11 @@ void CueController::onOppTurn() {
         registry->ResetBallsMotion();
         registry->CUE_DROP = false;
     }
+    // The opponent never has the ball in hand: its marker goes, also after the player's turn timed out.
+    if (ballHand)
+        ballHand->setActive(false);
+    if (ballMoveHighLight)
+        ballMoveHighLight->setActive(false);
     isLocalPlayer = false;
     if (CardsManager* cards = CardsManager::Instance) {
         for (int rank : gm.R_CurrentPottedBalls)

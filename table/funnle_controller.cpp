@@ -34,7 +34,8 @@ zb::Routine FunnleController::release() {
     // Balls potted while the release runs join its end.
     for (std::size_t i = 0; i < DROPLIST.size(); ++i) {
         zb::Object* ball = DROPLIST[i];
-        if (auto* lock = ball->getComponent<LockZPosition>())
+        auto* lock = ball->getComponent<LockZPosition>();
+        if (lock)
             lock->setMeshVisible(true);
         if (registry && registry->DROP_NETPOS)
             ball->setPosition(registry->DROP_NETPOS->position());
@@ -46,6 +47,8 @@ zb::Routine FunnleController::release() {
             zb::Vec3 push = funnel ? funnel->forward() : zb::Vec3{0, -1, 0};
             body->addForce(push.normalized(), zb::ForceMode::Impulse);
         }
+        if (lock)
+            lock->StartNetMovingSound();
         ++released;
         double from = engine().time().time;
         while (engine().time().time - from < loopDuration)

@@ -13,6 +13,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/renderer.h"
+#include "table/aiming/ball_focus_circle.h"
 #include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/fake_shadow_controller.h"
@@ -92,14 +93,19 @@ void LockZPosition::update() {
 }
 
 void LockZPosition::playSource(int index, float volume) {
-    static constexpr const char* kNames[] = {"ballClick", "pocketDrop", "cushionKnock", "netRoll"};
-    if (index < 0 || index >= 4)
-        return;
-    TableSounds::Play(kNames[index], volume);
-    if (std::size_t(index) < audioSources.size() && audioSources[std::size_t(index)]) {
-        zb::AudioSource* source = audioSources[std::size_t(index)];
-        source->setVolume(std::clamp(volume, 0.0f, 1.0f));
-        source->play();
+    // The voice pool plays them under the sound settings (and only once each).
+    static constexpr const char* kNames[] = {"ballClick", "pocketDrop", "cushionKnock"};
+    if (index >= 0 && index < 3)
+        TableSounds::Play(kNames[index], volume);
+}
+
+void LockZPosition::StartNetMovingSound() {
+    MovedOnNet = true;
+    enableAudio = false;
+    zb::AudioSource* roll = audioSources.size() > 3 ? audioSources[3] : nullptr;
+    if (roll && TableSounds::EffectsOn()) {
+        roll->setVolume(TableSounds::EffectsVolume());
+        roll->play();
     }
 }
 
@@ -262,6 +268,11 @@ void LockZPosition::DisableBall(const std::string& tag) {
         rigid->setVelocity({0, 0, drop});
     }
     startRoutine(HoldBallAwhile(false), "HoldBallAwhile");
+    // A potted ball is no longer a hint: its ring goes, also when a hint button held it.
+    if (auto* hint = object().getComponent<BallFocusCircle>()) {
+        hint->UnPressHashButton();
+        hint->UnRingFoucs();
+    }
     if (FunnleController::Instance)
         FunnleController::Instance->PutA_ball(&object());
     int n = BallsManager::BallNumberFromTag(tag);

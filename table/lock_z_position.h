@@ -32,7 +32,8 @@ public:
     zb::PhysicsMaterial DropMaterial; // the net's material, taken when created
     bool ballInactivePlayedAudio = false;
     float DisableMeshTime = 0.5f; // delay before a potted ball is hidden and parked
-    // [0] ball-on-ball click, [1] pocket drop, [2] cushion knock, [3] rolling in the net (own sources).
+    // [0] ball-on-ball click, [1] pocket drop, [2] cushion knock, [3] rolling in the net (own sources). The
+    // first three play through the table's voice pool; only the rolling loop uses the ball's own source.
     std::vector<zb::AudioSource*> audioSources;
 
     // Out of play: a numbered ball goes to the net queue and the potted list.
@@ -45,7 +46,8 @@ public:
     zb::Routine HoldBallAwhile(bool isjoker);
     // True (and isNetBallPending) when one of the balls lies within 0.5 of the holding spot.
     bool IsBallsInPos(const std::vector<zb::Object*>& balls);
-    void StartNetMovingSound() { MovedOnNet = true; }
+    // The ball rolls down the net (the net's release calls it): its rolling loop plays until it settles.
+    void StartNetMovingSound();
 
     // Engine events.
     void onCollisionEnter(const zb::Collision& collision) override;

@@ -101,6 +101,14 @@ void StopLoop(std::string_view) {
         sound->StopLoopClip();
 }
 
+bool EffectsOn() {
+    return SoundController::Instance && SoundController::Instance->SoundOn();
+}
+
+float EffectsVolume() {
+    return EffectsOn() ? SoundController::Instance->Volume() : 0.0f;
+}
+
 int PlayCount(std::string_view name) {
     auto it = counts().find(name);
     return it == counts().end() ? 0 : it->second;

@@ -348,14 +348,19 @@ void addAccuracyBar(zb::Engine& e, const TableControlRefs& r, TableControls& out
     o.setPosition(at);
     o.setLayer(TouchLayers::Controls);
     auto& frame = sprite(o, piece("panel"), kAccuracySize + Vec2{0.08f, 0.08f}, kHudOrder, kBarFrame);
+    std::vector<zb::Object*> ticks;
     for (int i = 0; i < 14; ++i) {
         float y = at.y + kAccuracySize.y / 2 - kAccuracySize.y * (float(i) + 0.5f) / 14;
         auto& tick = child(e, "Tick" + std::to_string(i), &o, {at.x, y, at.z - 0.01f});
         sprite(tick, nullptr, {kAccuracySize.x * 0.7f, 0.05f}, kHudOrder + 1,
                Color(1, 1, 1, i % 2 ? 0.35f : 0.7f));
+        ticks.push_back(&tick);
     }
     boxCollider(o, {kAccuracySize.x + 0.3f, kAccuracySize.y, 0.2f});
     auto& bar = o.addComponent<AccuracyBar>();
+    bar.scrollStripes = ticks;
+    bar.scrollTop = at.y + kAccuracySize.y / 2;
+    bar.scrollHeight = kAccuracySize.y;
     bar.render = &frame;
     bar.AnimationObj = &o;
     solo->AccuBar = &o;

@@ -7,6 +7,8 @@
 #include "table/power/animator_states.h"
 #include "table/shot_controller.h"
 
+#include <cmath>
+
 void AccuracyBar::start() {
     if (GameController* g = GameController::Instance)
         g->isMircoScroll = false;
@@ -39,9 +41,24 @@ void AccuracyBar::onPointerDown(const zb::PointerEvent& e) {
 
 void AccuracyBar::onPointerDrag(const zb::PointerEvent& e) {
     newYPos = pointerWorldY(e) / 15.0f;
-    // The picture scrolls by newYPos; the renderer draws the new offset.
+    applyScroll();
     if (render)
         render->markChanged();
+}
+
+void AccuracyBar::applyScroll() {
+    if (scrollStripes.empty() || scrollHeight <= 0)
+        return;
+    float spacing = scrollHeight / float(scrollStripes.size());
+    float shift = newYPos * scrollHeight;
+    for (std::size_t i = 0; i < scrollStripes.size(); ++i) {
+        float along = std::fmod(spacing * (float(i) + 0.5f) + shift, scrollHeight);
+        if (along < 0)
+            along += scrollHeight;
+        zb::Object* stripe = scrollStripes[i];
+        zb::Vec3 p = stripe->position();
+        stripe->setPosition({p.x, scrollTop - along, p.z});
+    }
 }
 
 void AccuracyBar::onPointerUp(const zb::PointerEvent&) {

@@ -4,6 +4,8 @@
 #include "platform/core/component.h"
 #include "platform/input/pointer.h"
 
+#include <vector>
+
 namespace zb {
 class Object;
 class Renderer;
@@ -15,6 +17,11 @@ public:
     float newYPos = 0;                  // the picture's vertical scroll
     float oldYPos = 0;                  // the pointer's world y at the press
     zb::Object* AnimationObj = nullptr; // plays "AccuracyShow" / "AccuracyHide"
+    // The picture's pattern as objects (scene data): the stripes scroll by newYPos times the bar's height
+    // and wrap around inside it, as a repeating texture would.
+    std::vector<zb::Object*> scrollStripes;
+    float scrollTop = 0;    // world y of the bar's top
+    float scrollHeight = 0; // the bar's height (one repeat of the pattern)
 
     void ShowAccuBar();
     void HideAccuBar();
@@ -28,4 +35,5 @@ protected:
 
 private:
     float pointerWorldY(const zb::PointerEvent& e) const;
+    void applyScroll();
 };

@@ -21,9 +21,14 @@ void CueSpinShow::onPointerDown(const zb::PointerEvent&) {
         start();
     if (!controller)
         return;
-    controller->spinShowed = true;
+    // Only the shooter at this seat opens it: a press during the opponent's turn leaves no open flag
+    // behind (the flag stops the arrow keys and the wheel from turning the cue).
     auto* two = dynamic_cast<CueController*>(controller);
-    ShowCueSpinBall(two ? two->isLocalPlayer : true);
+    bool show = two ? two->isLocalPlayer : true;
+    if (!show)
+        return;
+    controller->spinShowed = true;
+    ShowCueSpinBall(true);
 }
 
 void CueSpinShow::ShowCueSpinBall(bool show) {

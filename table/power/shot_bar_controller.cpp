@@ -9,7 +9,9 @@
 #include "table/power/power_rules.h"
 #include "table/solo_cue_controller.h"
 
+#include <algorithm>
 #include <any>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -145,6 +147,8 @@ void ShotBarController::lateUpdate() {
     }
     if (onlineCueControllerScript && onlineCueControllerScript->isAiDrag)
         GhostPull();
+    else if (ghostShown_)
+        endGhostPull();
 }
 
 void ShotBarController::placeTableCue(float retreat) {
@@ -219,6 +223,42 @@ void ShotBarController::SetShotPowerPos() {
 }
 
 void ShotBarController::GhostPull() {
-    if (onlineCueControllerScript)
-        placeTableCue(onlineCueControllerScript->cueDisplacement);
+    if (!onlineCueControllerScript)
+        return;
+    CueController& c = *onlineCueControllerScript;
+    placeTableCue(c.cueDisplacement);
+    // The same bar as a display: the handle goes down as far as the opponent pulls, with its steps.
+    ensureInit();
+    if (!ghostShown_) {
+        PlayAnimatorState(shotbar, "MakeVisible");
+        for (auto* image : images_viz)
+            if (image)
+                image->setEnabled(true);
+    }
+    ghostShown_ = true;
+    if (cuePowerIndicator && c.cueMaxDisplacement > 0) {
+        float pulled = std::clamp(std::abs(c.cueDisplacement) / c.cueMaxDisplacement, 0.0f, 1.0f);
+        zb::Vec3 h = cuePowerIndicator->position();
+        cuePowerIndicator->setPosition({h.x, restY() + (bottomY() - restY()) * pulled, h.z});
+        setIndicatorColor();
+    }
+    if (powerText) {
+        powerText->setEnabled(true);
+        powerText->setText(std::to_string(power::StepsFromDisplacement(c.cueDisplacement)));
+    }
+}
+
+void ShotBarController::endGhostPull() {
+    ghostShown_ = false;
+    placeTableCue(0);
+    if (cuePowerIndicator)
+        cuePowerIndicator->setPosition(init_Pos);
+    restoreIndicatorColor();
+    showSteps(false);
+    if (!shotBarActive) {
+        PlayAnimatorState(shotbar, "MakeHide");
+        for (auto* image : images_viz)
+            if (image)
+                image->setEnabled(false);
+    }
 }

@@ -2,7 +2,8 @@
 // The power bar (one per table): the player pulls its handle down and lets go; the release turns the pull
 // into power steps (1 to 50) on the shot controller and requests the shot. While pulling, the cue on the
 // table retreats with the pull, the handle turns grey and the steps are shown beside the bar. On the
-// two-player table the bar also animates the opponent's pull-back on the table cue (GhostPull).
+// two-player table the bar also shows the opponent's pull-back, on the table cue and on the bar itself with
+// its steps, without taking input (GhostPull).
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/input/pointer.h"
@@ -82,4 +83,6 @@ private:
     float bottomY() const;
     bool initialised_ = false;
     bool shownOnce_ = false;
+    bool ghostShown_ = false; // the bar shows the opponent's pull (read only)
+    void endGhostPull();
 };

@@ -31,7 +31,16 @@ TEST(ShotLife, BreakShotRollsSettlesAndIsJudged) {
     EXPECT_TRUE(t.controller().chkLogicDone);
     EXPECT_TRUE(t.game().BallsStriked);
     EXPECT_FALSE(t.registry().BALLS_IN_MOTION);
-    std::printf("ready after %.1f s, rolled %.1f s, band %d, first %d, pots %zu, msg '%s'\n", readyAt,
-                t.controller().shotRollSeconds, t.game().BallTouchedBand, t.game().FirstBallTouched ? 1 : 0,
-                GameManager::Instance().CurrentPottedBalls.size(), t.game().FaultMessage.c_str());
+    // What the break did, as judged (the flags themselves are reset for the next shot by now).
+    const auto& j = t.game().lastJudged;
+    EXPECT_TRUE(j.firstBallTouched) << "a full-power break at the apex meets the rack";
+    EXPECT_GE(j.firstBall, 1);
+    EXPECT_LE(j.firstBall, 15);
+    EXPECT_GE(j.band, 1) << "balls reached the cushions";
+    EXPECT_NE(j.message, StaticString::invalidStrike) << "balls went to the cushions, so it is a fair break";
+    EXPECT_NE(j.message, StaticString::faultCueBallDidntStrike);
+    EXPECT_EQ(j.fault, !j.validPot || !j.message.empty());
+    std::printf("ready after %.1f s, rolled %.1f s, band %d, first ball %d, pots %zu, msg '%s'\n", readyAt,
+                t.controller().shotRollSeconds, j.band, j.firstBall,
+                GameManager::Instance().CurrentPottedBalls.size(), j.message.c_str());
 }

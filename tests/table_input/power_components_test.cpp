@@ -336,21 +336,34 @@ TEST(OpponentPull, AnimatesTheTableCueForASecondThenRequestsTheShot) {
     Vec3 cueStart = r.cue->position();
     StartPullbackCue(*r.two, 3, 80, 1);
     EXPECT_TRUE(r.two->isAiDrag);
-    float last = 0;
+    float last = 0, handleLast = r.handle->position().y;
     int frames = 0;
+    r.two->shotBarSteps = 7; // the last shot's
     while (r.two->isAiDrag && frames < 200) {
         r.frame();
         ++frames;
+        if (!r.two->isAiDrag)
+            break;
         float moved = distance(r.cue->position(), cueStart);
         EXPECT_GE(moved + 1e-4f, last) << frames;
         last = moved;
+        // The power bar shows the pull too: its handle goes down and its steps count up.
+        EXPECT_LE(r.handle->position().y, handleLast + 1e-4f) << frames;
+        handleLast = r.handle->position().y;
+        EXPECT_TRUE(r.powerText->enabled());
+        EXPECT_EQ(r.powerText->text(), std::to_string(power::StepsFromDisplacement(r.two->cueDisplacement)));
     }
     EXPECT_NEAR(float(frames) * rig::kFrame, 1.0f, 0.1f);
     EXPECT_TRUE(r.two->startShoot);
+    EXPECT_EQ(r.two->shotBarSteps, 50) << "the steps come with the request, never the last shot's";
+    r.frame();
+    EXPECT_FALSE(r.powerText->enabled()) << "the display goes when the pull is over";
     EXPECT_NEAR(r.two->cueDisplacement, 2.0f, 1e-3f);
     EXPECT_EQ(power::StepsFromDisplacement(r.two->cueDisplacement), 50);
-    // The table cue went back toward its detector by the displacement (one unit behind: it stops there).
+    // The table cue went back toward its detector by the displacement (one unit behind: it stops there),
+    // and comes back to the ball when the pull is over, as after the player's release.
     EXPECT_GT(last, 0.5f);
+    EXPECT_LT(distance(r.cue->position(), cueStart), 1e-4f);
 }
 
 } // namespace
