@@ -136,12 +136,11 @@ constexpr float kTextSize = 0.26f;
 constexpr float kRedCardSeconds = 2.0f;
 
 // The computer opponent: the pockets in the order its planner tries them (indices of
-// TableLayout::PocketCentre), each aim point in the middle of its pocket's mouth (between the cushion
-// ends), where a ball coming in at an angle still passes the jaws; the summed distance its pull plays at
+// TableLayout::PocketCentre), each aim point in the middle of its pocket's mouth (between the jaw
+// points), where a ball coming in at an angle still passes the jaws; the summed distance its pull plays at
 // full power on this cloth; and the cue it plays with until the opponent matching draws one (index, power,
 // aim and time stats of the cue catalogue).
 constexpr std::array<int, 6> kOpponentPocketOrder{0, 1, 2, 3, 4, 5};
-constexpr float kCornerMouthInset = 0.205f; // from the cushion corner to the middle of a corner mouth
 constexpr float kBotFullPowerDistance = 20.0f;
 struct BotCue {
     int index, power, aim, time;
@@ -721,13 +720,8 @@ void addOpponent(zb::Engine& e, zb::Object& rackObject) {
     auto& targetsObject = e.createObject("TargetsAI");
     auto& targets = targetsObject.addComponent<TargetsAI>();
     for (int index : kOpponentPocketOrder) {
-        Vec3 pocket = TableLayout::PocketCentre(index);
-        float x = index == 1 || index == 4 ? C.x
-                                           : (pocket.x < C.x ? C.x - kHalfLength + kCornerMouthInset
-                                                             : C.x + kHalfLength - kCornerMouthInset);
-        float inset = index == 1 || index == 4 ? 0 : kCornerMouthInset;
-        float y = pocket.y > C.y ? C.y + kHalfWidth - inset : C.y - kHalfWidth + inset;
-        auto& aim = object(e, "Targets" + std::to_string(index), {x, y, kBallZ}, &targetsObject);
+        Vec2 mouth = TableLayout::Geometry().pocket(index).mouthCentre;
+        auto& aim = object(e, "Targets" + std::to_string(index), {mouth.x, mouth.y, kBallZ}, &targetsObject);
         auto& t = aim.addComponent<Targets>();
         t.targetCollider = e.find("Pocket" + std::to_string(index));
         targets.targets.push_back(&t);

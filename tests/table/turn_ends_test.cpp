@@ -1,6 +1,7 @@
 // How a turn ends on the two-player table when it does not end in a judged shot of its own: a turn clock
 // that runs out, a press on the spin button out of turn, a red card without its animation, and a potted
 // ball whose hint was held on.
+#include "app/scenes/table_scene.h"
 #include "game/game_manager.h"
 #include "game/static_string.h"
 #include "match/game_controller.h"
@@ -8,6 +9,8 @@
 #include "match/red_cards.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/table_geometry.h"
 #include "table/aiming/ball_focus_circle.h"
 #include "table/balls_controller.h"
 #include "table/balls_manager.h"
@@ -124,10 +127,13 @@ TEST(TurnEnds, APottedBallLetsGoOfItsHeldHintRing) {
     ASSERT_NE(hint, nullptr);
     hint->PressHashButton();
     ASSERT_TRUE(hint->hasHpress);
-    // Into the top-left pocket.
-    zb::Object* pocket = t.engine.find("Pocket0");
-    t.place(7, pocket->position());
-    t.run(0.5f);
+    // Rolled into the top-left pocket through the middle of its mouth.
+    const zb::TablePocket pocket = TableLayout::Geometry().pocket(0);
+    zb::Vec2 from = pocket.mouthCentre - pocket.outward * 0.6f;
+    t.place(7, {from.x, from.y, TableLayout::kBallZ});
+    zb::Vec2 v = pocket.outward * 4.0f;
+    seven.getComponent<zb::Rigidbody>()->setVelocity({v.x, v.y, 0});
+    t.run(1.0f);
     EXPECT_FALSE(t.inPlay(7));
     EXPECT_FALSE(hint->hasHpress);
     EXPECT_TRUE(!hint->ring || !hint->ring->activeSelf());
