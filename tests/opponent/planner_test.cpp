@@ -111,8 +111,11 @@ TEST(Planner, JokersOnlyWithTheJokerRightAndWhileAtMostTwoWerePotted) {
         SCOPED_TRACE(k.name);
         Planner p;
         Vec2 cue{1, -1.6f};
-        // The joker lies straight on the way to the top-right pocket; ball 5 needs a cut of about 25 degrees.
-        p.lay(cue, {{14, along(cue, p.aimPoint(2), 0.5f)}, {5, {-2, -3.5f}}});
+        // The joker lies straight on the way to the top-right pocket; ball 5, off the line to the
+        // bottom-left pocket, needs a cut.
+        Vec2 toLeft = (p.aimPoint(3) - cue).normalized();
+        p.lay(cue, {{14, along(cue, p.aimPoint(2), 0.5f)},
+                    {5, along(cue, p.aimPoint(3), 0.5f) + Vec2{-toLeft.y, toLeft.x} * 0.35f}});
         p.hand({5});
         p.t.game().P2firstBallPot = k.jokerRight;
         AI_SimuleHook::aijokerpotted = k.jokersPotted;
