@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/net/local_server.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -37,8 +38,11 @@ protected:
     // Points every setting at `services` (and the client at its back-end), as the game does at start.
     void pointAt(const LocalServices& services);
     void step();
+    // Frames of 1/60 s until `done`, for at least `maxSeconds` of game time and of the wall clock (the
+    // services answer in real time, however loaded the machine).
     template <class Pred> bool pumpUntil(Pred done, double maxSeconds = 20) {
-        for (int i = 0; i < int(maxSeconds * 60) && !done(); ++i)
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+        for (int i = 0; !done() && (i < int(maxSeconds * 60) || std::chrono::steady_clock::now() < end); ++i)
             step();
         return done();
     }
