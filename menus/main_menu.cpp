@@ -113,9 +113,15 @@ void MainMenu::SetBgAudioStart() {
 
 void MainMenu::showStorePanel(zb::Object* panel, zb::Image* title, zb::Object* list) {
     show(MainMenuCanvas, false);
-    for (zb::Image* t : {TitleButtonCoin, TitleButtonCues, TitleButtonCash})
-        if (t)
-            t->setColor(t == title ? zb::Color(1, 1, 1, 1) : zb::Color(0, 0, 0, 1));
+    for (zb::Image* t : {TitleButtonCoin, TitleButtonCues, TitleButtonCash}) {
+        if (!t)
+            continue;
+        bool chosen = t == title;
+        t->setColor(chosen ? zb::Color(1, 1, 1, 1) : zb::Color(0, 0, 0, 1));
+        // The caption stays readable on either colour.
+        if (auto* caption = t->object().getComponentInChildren<zb::UiText>(true))
+            caption->setColor(chosen ? zb::Color::rgba8(20, 28, 44) : zb::Color(1, 1, 1, 1));
+    }
     show(StoreCanvas, true);
     setText(CoinsAmountStoreDisplay, CoinsAmount ? CoinsAmount->text() : "");
     setText(CashAmountStoreDisplay, CashsAmount ? CashsAmount->text() : "");

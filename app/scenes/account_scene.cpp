@@ -48,7 +48,9 @@ UiText& errorLine(Object& parent, Vec2 pos) {
 Object& screenCard(Object& c, const std::string& name, const std::string& title, float height) {
     Object& o = ui::child(c, name);
     RectTransform::of(o).stretch();
-    Image& box = kit::card(o, "Window", {0.5f, 0.5f}, {0, -70}, {600, height});
+    // Tall cards rise so that they stay on the screen.
+    float centre = height > 560 ? -70 + (height - 560) / 2 : -70;
+    Image& box = kit::card(o, "Window", {0.5f, 0.5f}, {0, centre}, {600, height}, kit::kCard.withAlpha(1));
     kit::label(box.object(), "Title", title, 32, {0.5f, 1}, {0, -40}, {540, 44}, kit::kGold, true);
     o.setActive(false);
     return box.object();
@@ -196,16 +198,16 @@ SignManager& buildEmailSignIn(Engine& e) {
         [&sign] { sign.HideLoginBox(); }, 18);
 
     // Register.
-    Object& reg = screenCard(c, "RegisterBox", "NEW ACCOUNT", 560);
+    Object& reg = screenCard(c, "RegisterBox", "NEW ACCOUNT", 590);
     sign.RegisterBox = reg.parent();
-    sign.registerNickname = &kit::field(reg, "Nickname", "Nickname", "How others see you", {0, 170});
-    sign.regiterEmail = &kit::field(reg, "RegisterEmail", "E-mail", "you@example.com", {0, 88},
+    sign.registerNickname = &kit::field(reg, "Nickname", "Nickname", "How others see you", {0, 178});
+    sign.regiterEmail = &kit::field(reg, "RegisterEmail", "E-mail", "you@example.com", {0, 94},
                                     int(InputContentType::EmailAddress));
     sign.registerPassword = &kit::field(reg, "RegisterPassword", "Password", "8+ with A-Z, a-z and 0-9",
                                         {0, 6}, int(InputContentType::Password));
     sign.registerconfirmPassword = &kit::field(reg, "ConfirmPassword", "Confirm password", "The same again",
                                                {0, -76}, int(InputContentType::Password));
-    sign.RegMessageText = &message(reg, -138);
+    sign.RegMessageText = &message(reg, -146);
     sign.RegisterButton = &kit::button(reg, "RegisterButton", "REGISTER", {0.5f, 0}, {110, 36}, {200, 56},
                                        kit::kGreen, [&sign] { sign.RegisterNewAccountWithID(); });
     kit::button(reg, "Back", "BACK", {0.5f, 0}, {-110, 36}, {200, 56}, kQuiet,

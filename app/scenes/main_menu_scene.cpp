@@ -170,7 +170,7 @@ void buildMainMenuScene(Engine& e) {
     for (int i = 0; i < 3; ++i) {
         auto action = titles[i].action;
         Button& b = kit::button(
-            sb, titles[i].name, titles[i].label, {0.5f, 1}, {float(-200 + i * 200), -50}, {180, 54},
+            sb, titles[i].name, titles[i].label, {0.5f, 1}, {float(-230 + i * 180), -50}, {170, 54},
             kit::kGold, [&menu, action] { (menu.*action)(); }, 22);
         *titles[i].target = b.object().getComponent<Image>();
         Object& panel = ui::child(sb, std::string(titles[i].label) + "Panel");
@@ -181,7 +181,7 @@ void buildMainMenuScene(Engine& e) {
     menu.CueStoreObject = menu.CuePanel;
     menu.CashStoreObject = menu.CashPanel;
     menu.CoinsAmountStoreDisplay = &kit::balancePill(sb, "Coins", art::kCoinIconPath, {0, 1}, {130, -50});
-    menu.CashAmountStoreDisplay = &kit::balancePill(sb, "Cash", art::kCashIconPath, {1, 1}, {-250, -50});
+    menu.CashAmountStoreDisplay = &kit::balancePill(sb, "Cash", art::kCashIconPath, {1, 1}, {-260, -50});
     kit::button(
         sb, "Back", "BACK", {1, 1}, {-80, -50}, {120, 50}, Color::rgba8(58, 72, 104),
         [&menu] { menu.ShowMainMenu(); }, 20);
