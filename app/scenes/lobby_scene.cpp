@@ -95,20 +95,9 @@ void tableCards(Object& c, UILobby& lobby) {
     for (int i = 0; i < 4; ++i) {
         const TableCard& t = kTables[i];
         Vec2 pos{float(245 + (i % 2) * 330), float(-280 - (i / 2) * 262)};
-        Image& frame = kit::card(c, t.name, {0, 1}, pos, {310, 246});
-        Object& f = frame.object();
-        Image& emblem = ui::image(f, "Emblem", kit::picture(art::menuPicturePath(t.emblem)));
-        RectTransform::of(emblem.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, -66}, {104, 104});
-        emblem.setRaycastTarget(false);
-        kit::label(f, "Title", t.title, 26, {0.5f, 1}, {0, -138}, {290, 32}, kit::kText, true);
-        kit::label(f, "Detail", t.detail, 17, {0.5f, 1}, {0, -166}, {290, 24}, kit::kDim);
         auto action = t.action;
-        Button& play = kit::button(
-            f, std::string(t.name) + "Play", std::string("PLAY  ") + t.fee, {0.5f, 0}, {0, 44}, {220, 54},
-            t.accent, [&lobby, action] { (lobby.*action)(); }, 24);
-        Image& coin = ui::image(play.object(), "Coin", kit::picture(art::kCoinIconPath));
-        RectTransform::of(coin.object()).place({0, 0.5f}, {0, 0.5f}, {8, 0}, {40, 40});
-        coin.setRaycastTarget(false);
+        Button& play = kit::tableCard(c, {t.name, t.title, t.detail, t.emblem, t.fee, t.accent}, {0, 1}, pos,
+                                      {310, 246}, [&lobby, action] { (lobby.*action)(); });
         lobby.tableButtons.push_back(&play);
     }
 }

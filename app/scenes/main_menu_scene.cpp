@@ -105,20 +105,10 @@ void buildMainMenuScene(Engine& e) {
 
     for (int i = 0; i < 3; ++i) {
         const TableTile& t = kTiles[i];
-        Image& frame = kit::card(main, t.name, {0.5f, 0.5f}, {float(-360 + i * 360), -52}, {330, 270});
-        Object& f = frame.object();
-        Image& emblem = ui::image(f, "Emblem", kit::picture(art::menuPicturePath(t.emblem)));
-        RectTransform::of(emblem.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, -72}, {112, 112});
-        emblem.setRaycastTarget(false);
-        kit::label(f, "Title", t.title, 28, {0.5f, 1}, {0, -148}, {300, 34}, kit::kText, true);
-        kit::label(f, "Detail", t.detail, 17, {0.5f, 1}, {0, -178}, {300, 24}, kit::kDim);
         auto action = t.action;
-        Button& play = kit::button(
-            f, std::string(t.name) + "Play", std::string("PLAY  ") + t.fee, {0.5f, 0}, {0, 44}, {230, 56},
-            t.accent, [&menu, action] { (menu.*action)(); }, 24);
-        Image& coin = ui::image(play.object(), "Coin", kit::picture(art::kCoinIconPath));
-        RectTransform::of(coin.object()).place({0, 0.5f}, {0, 0.5f}, {8, 0}, {40, 40});
-        coin.setRaycastTarget(false);
+        Button& play =
+            kit::tableCard(main, {t.name, t.title, t.detail, t.emblem, t.fee, t.accent}, {0.5f, 0.5f},
+                           {float(-360 + i * 360), -52}, {330, 270}, [&menu, action] { (menu.*action)(); });
         info.StopInteractableButtons.push_back(&play);
     }
 

@@ -86,6 +86,23 @@ UiText& label(Object& parent, const std::string& name, const std::string& value,
     return t;
 }
 
+Button& tableCard(Object& parent, const TableCardText& t, Vec2 anchor, Vec2 position, Vec2 size,
+                  std::function<void()> onPlay) {
+    Object& f = card(parent, t.name, anchor, position, size).object();
+    const float h = size.y, w = size.x - 20;
+    Image& emblem = ui::image(f, "Emblem", picture(art::menuPicturePath(t.emblem)));
+    RectTransform::of(emblem.object()).place({0.5f, 1}, kCentre, {0, -0.27f * h}, {0.42f * h, 0.42f * h});
+    emblem.setRaycastTarget(false);
+    label(f, "Title", t.title, h > 260 ? 28 : 26, {0.5f, 1}, {0, -0.56f * h}, {w, 34}, kText, true);
+    label(f, "Detail", t.detail, 17, {0.5f, 1}, {0, -0.67f * h}, {w, 24}, kDim);
+    Button& play = button(f, std::string(t.name) + "Play", std::string("PLAY  ") + t.fee, {0.5f, 0}, {0, 44},
+                          {0.7f * size.x, 54}, t.accent, std::move(onPlay), 24);
+    Image& coin = ui::image(play.object(), "Coin", picture(art::kCoinIconPath));
+    RectTransform::of(coin.object()).place({0, 0.5f}, {0, 0.5f}, {8, 0}, {40, 40});
+    coin.setRaycastTarget(false);
+    return play;
+}
+
 InputField& field(Object& parent, const std::string& name, const std::string& caption,
                   const std::string& placeholder, Vec2 position, int contentType) {
     UiText& cap = ui::text(parent, name + "Caption", caption, 20, TextAlign::MiddleLeft, kDim);

@@ -45,6 +45,17 @@ Button& button(Object& parent, const std::string& name, const std::string& label
                Vec2 size, Color color, std::function<void()> onClick, float textSize = 26);
 UiText& label(Object& parent, const std::string& name, const std::string& value, float size, Vec2 anchor,
               Vec2 position, Vec2 boxSize, Color color = kText, bool bold = false);
+// A table's card: its emblem, title and detail, and the play button with the fee (returned).
+struct TableCardText {
+    const char* name; // the card's object name; the button is name + "Play"
+    const char* title;
+    const char* detail;
+    const char* emblem; // "solo" or "duel"
+    const char* fee;
+    Color accent;
+};
+Button& tableCard(Object& parent, const TableCardText& t, Vec2 anchor, Vec2 position, Vec2 size,
+                  std::function<void()> onPlay);
 // An input with a caption above it.
 InputField& field(Object& parent, const std::string& name, const std::string& caption,
                   const std::string& placeholder, Vec2 position, int contentType = 0);
