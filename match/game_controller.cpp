@@ -64,7 +64,8 @@ void GameController::start() {
     finishEve = finishevents ? finishevents->getComponent<FinishEve>() : nullptr;
     if (finishEve)
         finishEve->beforeSceneChange = [this] { StopPlay(true); };
-    resultStamp = engine().findComponent<YouWinMessageChangeSprite>();
+    if (!resultStamp)
+        resultStamp = engine().findComponent<YouWinMessageChangeSprite>();
     if (GameManager::Instance().Solo)
         SoloStart();
     else

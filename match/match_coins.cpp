@@ -116,6 +116,8 @@ zb::Routine MatchCoins::winnerCount(CountSteps steps, zb::TextLabel* balance, zb
         co_await zb::seconds(stepSeconds);
         setText(balance, std::to_string(++shownBalance));
     }
+    if (shownBalance != steps.to)
+        co_await zb::seconds(stepSeconds);
     shownBalance = steps.to;
     setText(balance, std::to_string(shownBalance));
     hideText(plus);
@@ -129,16 +131,33 @@ void MatchCoins::TransferCoins(zb::TextLabel* prize, zb::Object* coinEffect, std
     stopRoutine("PrizeCount");
     shownPrize_ = 0;
     setText(prize, "0");
+    CollectingEffectController* flight = nullptr;
     if (coinEffect) {
         coinEffect->setActive(true);
-        if (auto* flight = coinEffect->getComponent<CollectingEffectController>())
-            flight->CollectItem(transferCoins);
+        flight = coinEffect->getComponent<CollectingEffectController>();
     }
-    MatchSounds::PlayThen(&SoundController::SoundPlayCoinsTransfer,
-                          [this, w = alive_.watch(), then = std::move(then)]() mutable {
-                              if (!AliveToken::gone(w))
-                                  BigWinEffect(std::move(then));
-                          });
+    int arrivedBefore = flight ? flight->itemsArrived : 0;
+    if (flight)
+        flight->CollectItem(transferCoins);
+    clipsDone_ = false;
+    MatchSounds::PlayThen(&SoundController::SoundPlayCoinsTransfer, [this, w = alive_.watch()] {
+        if (!AliveToken::gone(w))
+            BigWinEffect([this] { clipsDone_ = true; });
+    });
+    startRoutine(afterTransfer(flight, arrivedBefore, std::move(then)), "Transfer");
+}
+
+zb::Routine MatchCoins::afterTransfer(CollectingEffectController* flight, int arrivedBefore,
+                                      std::function<void()> then) {
+    // The clips and the coins both end before the wipe (without sound the coins still take their time).
+    float waited = 0;
+    while (waited < maxTransferSeconds &&
+           (!clipsDone_ || (flight && flight->itemsArrived - arrivedBefore < transferCoins))) {
+        co_await zb::nextFrame();
+        waited += engine().time().deltaTime;
+    }
+    if (then)
+        then();
 }
 
 void MatchCoins::BigWinEffect(std::function<void()> then) {

@@ -16,6 +16,7 @@ namespace zb {
 class TextLabel;
 class Object;
 } // namespace zb
+class CollectingEffectController;
 
 // A counted change of a shown number: `ones` steps of one toward `to`, then a jump to `to`.
 struct CountSteps {
@@ -34,8 +35,9 @@ std::string PrizeText(std::int32_t prize);
 class MatchCoins : public zb::Component {
 public:
     float stepSeconds = 0.04f;
-    float rematchDelay = 1.5f; // from the end of the winner count-up to the screen wipe
-    int transferCoins = 20;    // coins flying from the prize to the balance at a solo win
+    float rematchDelay = 1.5f;     // from the end of the winner count-up to the screen wipe
+    int transferCoins = 20;        // coins flying from the prize to the balance at a solo win
+    float maxTransferSeconds = 10; // the longest wait for the transfer's clips and coins
 
     // The prize changes by `change` in the game record now; `prize` counts toward it and `payout` shows
     // the change ("+100", "-100") meanwhile. A penalty while the prize is 0 does nothing at all.
@@ -43,8 +45,8 @@ public:
     // The balance display counts up by twice the running prize (display only: the balance itself is paid
     // through the owed prize); `then` runs `rematchDelay` after the count ends.
     void CountWinnerCoins(zb::TextLabel* balance, zb::TextLabel* plus, std::function<void()> then);
-    // The prize text reads "0", the coins fly to the balance, then the transfer and big-win clips play
-    // and `then` runs (with the sound off too).
+    // The prize text reads "0", the coins fly to the balance while the transfer and big-win clips play;
+    // `then` runs when both have ended (with the sound off too).
     void TransferCoins(zb::TextLabel* prize, zb::Object* coinEffect, std::function<void()> then);
     // The big-win clip, then `then`.
     void BigWinEffect(std::function<void()> then);
@@ -62,10 +64,13 @@ protected:
 
 private:
     zb::Routine prizeCount(CountSteps steps, zb::TextLabel* prize, zb::TextLabel* payout);
+    zb::Routine afterTransfer(CollectingEffectController* flight, int arrivedBefore,
+                              std::function<void()> then);
     zb::Routine winnerCount(CountSteps steps, zb::TextLabel* balance, zb::TextLabel* plus,
                             std::function<void()> then);
     std::int32_t shownPrize_ = 0;
     bool prizeCounting_ = false;
     bool winnerCounting_ = false;
+    bool clipsDone_ = false;
     AliveToken alive_;
 };

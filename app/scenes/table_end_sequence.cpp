@@ -156,10 +156,11 @@ void addCoinFlight(zb::Engine& e, GameController& g) {
     emitter->setActive(true);
 }
 
-void addStamp(zb::Engine& e, Vec3 c) {
+void addStamp(zb::Engine& e, GameController& g, Vec3 c) {
     auto& stamp = object(e, "youWinOrLose", {c.x, c.y + 0.3f, -6.2f}, nullptr);
     auto& picture = sprite(stamp, framedTextPicture("YOU WIN", kStampWin), kStampSize, 93, Color::white());
     auto& change = stamp.addComponent<YouWinMessageChangeSprite>();
+    g.resultStamp = &change;
     change.other = framedTextPicture("YOU LOSE", kStampLose);
     change.stamp = &picture;
     change.stampSeconds = kStampSeconds;
@@ -227,6 +228,6 @@ void addEndSequence(zb::Engine& e, GameController& game, bool solo, Vec3 c) {
         addSoloDrawings(e, eve, *finish, c);
         addCoinFlight(e, game);
     } else {
-        addStamp(e, c);
+        addStamp(e, game, c);
     }
 }
