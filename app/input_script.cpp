@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include "app/scenes/help_overlay.h"
+#include "game/card_deck.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "online/s3_manager.h"
@@ -17,6 +18,7 @@
 #include "table/cue_controller.h"
 #include "table/shot_controller.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -132,6 +134,25 @@ std::string InputScript::tableReport() const {
         r += std::string(" ballsStriked=") + (g->BallsStriked ? "1" : "0") + " fault=\"" + g->FaultMessage +
              "\" cardsLeft=" + std::to_string(g->CardsLeftCount);
     r += " potted=" + std::to_string(GameManager::Instance().CurrentPottedBalls.size());
+    if (auto* game = GameController::Instance) {
+        // The hand's ranks, the result and where every ball in play lies (a tester stages shots from them).
+        CardDeck* hand = game->SoloDeck ? game->SoloDeck : game->LeftDeck;
+        r += " hand=";
+        if (hand)
+            for (int rank : hand->GetListNumber())
+                r += std::to_string(rank) + ",";
+        r += std::string(" result=") + (game->result.empty() ? "-" : game->result);
+    }
+    if (auto* registry = BallsManager::Instance) {
+        r += " balls=";
+        char buffer[64];
+        for (std::size_t n = 0; n < registry->BALLS.size(); ++n)
+            if (Object* ball = registry->BALLS[n]; ball && ball->activeInHierarchy()) {
+                std::snprintf(buffer, sizeof buffer, "%zu:%.3f:%.3f;", n, double(ball->position().x),
+                              double(ball->position().y));
+                r += buffer;
+            }
+    }
     // Where the flow is: the scene, the player, and the text of every dialog on screen.
     auto& g = GameManager::Instance();
     r += " scene=\"" + engine().activeSceneName() + "\" player=\"" + g.MyUserName +

@@ -5,6 +5,8 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
+#include <algorithm>
+
 namespace {
 CardsManager* table(const char* operation) {
     if (!CardsManager::Instance)
@@ -44,7 +46,7 @@ void CardDealer::Solo_InitialDeck() {
         return;
     CardDeck pack = BuildPack();
     CardDeck solo;
-    CardDeck::PassCardsFromDeckToDeck(pack, solo, CardsManager::kHandSize);
+    CardDeck::PassCardsFromDeckToDeck(pack, solo, std::clamp(soloHandSize, 1, CardsManager::kHandSize));
     soloDeckBalls = CardsManager::GenerateBallsNumberFromDeck(solo);
     cards->DealDeck_Solo(std::move(pack), std::move(solo));
 }

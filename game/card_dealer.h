@@ -16,6 +16,8 @@ public:
     std::vector<DestroyBall> soloDeckBalls;
     std::vector<DestroyBall> leftDeckBalls;
     std::vector<DestroyBall> rightDeckBalls;
+    // Cards of the solo hand (a tester's short match may deal fewer).
+    int soloHandSize = 7;
 
     // Diamonds, clubs, hearts, spades, each ace to king, leaving out the potted ranks.
     static CardDeck BuildPack();

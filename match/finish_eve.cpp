@@ -31,7 +31,8 @@ zb::Routine FinishEve::widen(zb::Object* picture, float step, float target) {
     picture->setActive(true);
     float w = width(picture, target);
     do {
-        w = Widen(w, step, target);
+        // The growth is given per frame of a 60 Hz display, so a slow machine draws in the same time.
+        w = Widen(w, step * std::min(engine().time().deltaTime * 60.0f, 4.0f), target);
         zb::Vec3 s = picture->localScale();
         picture->setLocalScale({w / target, s.y, s.z});
         co_await zb::nextFrame();

@@ -24,7 +24,7 @@ public:
     zb::Object* FailText = nullptr;
     zb::Object* FailTextFrame = nullptr;
     zb::Image* ScreenWipeImage = nullptr;
-    // Final widths (world units) and the growth of each drawing per frame.
+    // Final widths (world units) and the growth of each drawing per frame (of a 60 Hz display).
     float Con_Tile_Width = 8, Stk_Tile_Width = 9, Failtxt_Tile_Width = 6, FailFrm_Tile_Width = 8;
     float conStep = 0.05f, strokeStep = 0.1f, failStep = 0.5f;
     float failWipeDelay = 2.5f; // from the failure drawing's end to the wipe

@@ -32,15 +32,18 @@ std::string FinishEveV2::PrizeText(std::int32_t x) {
 
 void FinishEveV2::start() {
     GameManager& gm = GameManager::Instance();
+    // A player without a name yet still reads as someone.
     if (myName)
-        myName->setText(gm.MyUserName);
+        myName->setText(gm.MyUserName.empty() ? "You" : gm.MyUserName);
     if (oppoText)
-        oppoText->setText(gm.OppUserName);
+        oppoText->setText(gm.OppUserName.empty() ? "Opponent" : gm.OppUserName);
     if (isGameScene)
         return;
     rematchRequest = false;
     sentRematch = false;
     bool won = gm.iWon;
+    if (resultText)
+        resultText->setText(won ? "YOU WIN" : "YOU LOSE");
     if (zb::Object* banner = won ? myWinnerObject : opponentWinnerObject) {
         banner->setActive(true);
         if (auto* animator = banner->getComponent<zb::Animator>())

@@ -29,7 +29,7 @@ constexpr float kBannerY = 178;
 constexpr Color kBanner = Color::rgba8(226, 160, 30);
 constexpr Vec2 kButtonSize{230, 62};
 constexpr float kButtonsY = -286;
-constexpr float kPrizeY = -190;
+constexpr float kPrizeY = -180;
 } // namespace
 
 namespace {
@@ -63,12 +63,18 @@ zb::Object& winnerBanner(zb::Object& canvas, const char* name, float x) {
     return banner.object();
 }
 
-// Escape leads to the lobby, as the menu button does.
+// Escape leads to the lobby, as the menu button does; without a rematch on offer the menu button
+// stands alone in the middle.
 class FinishBackKey : public zb::Component {
 public:
     FinishEveV2* finish = nullptr;
+    zb::Object* menuButton = nullptr;
 
 protected:
+    void start() override {
+        if (finish && finish->rematchButton && !finish->rematchButton->activeSelf() && menuButton)
+            zb::RectTransform::of(*menuButton).place({0.5f, 0.5f}, {0, kButtonsY}, kButtonSize);
+    }
     void update() override {
         auto* input = engine().system<zb::InputSystem>();
         if (input && input->backPressed() && finish)
@@ -94,11 +100,11 @@ void buildFinishScene(zb::Engine& e) {
                                     zb::ui::theme().dimText);
     zb::RectTransform::of(prizeLabel.object()).place({0.5f, 0.5f}, {0, kPrizeY + 40}, {400, 30});
     auto& coin = zb::ui::image(canvas, "PrizeCoin", zb::Resources::load(zb::art::kCoinIconPath));
-    zb::RectTransform::of(coin.object()).place({0.5f, 0.5f}, {-58, kPrizeY}, {46, 46});
+    zb::RectTransform::of(coin.object()).place({0.5f, 0.5f}, {-30, kPrizeY}, {46, 46});
     auto& prize =
         zb::ui::text(canvas, "prizeText", "", 44, zb::TextAlign::MiddleLeft, zb::ui::theme().accent);
     prize.setBold(true);
-    zb::RectTransform::of(prize.object()).place({0.5f, 0.5f}, {40, kPrizeY}, {150, 56});
+    zb::RectTransform::of(prize.object()).place({0.5f, 0.5f}, {78, kPrizeY}, {150, 56});
     finish.prizeText = &prize;
 
     auto& message =
@@ -115,5 +121,8 @@ void buildFinishScene(zb::Engine& e) {
     rematch.onClick().addListener([&finish] { finish.Rematch(); });
     finish.rematchButton = &rematch.object();
 
-    canvas.addComponent<FinishBackKey>().finish = &finish;
+    auto& keys = canvas.addComponent<FinishBackKey>();
+    keys.finish = &finish;
+    keys.menuButton = &menu.object();
+    finish.resultText = v.title;
 }

@@ -30,21 +30,25 @@ using zb::Vec3;
 namespace {
 
 constexpr Color kGold = Color::rgba8(250, 214, 96);
-constexpr Color kWinRibbon = Color::rgba8(18, 60, 38, 235);
-constexpr Color kFailFrame = Color::rgba8(70, 16, 20, 240);
+constexpr Color kWinRibbon = Color::rgba8(10, 32, 22, 232);
+constexpr Color kFailFrame = Color::rgba8(48, 10, 14, 232);
 constexpr Color kFailText = Color::rgba8(255, 226, 226);
 constexpr Color kWipe = Color::rgba8(12, 18, 28);
 constexpr Color kStampWin = Color::rgba8(250, 204, 60);
 constexpr Color kStampLose = Color::rgba8(226, 60, 60);
 
 // Final widths of the drawings (world units) and their heights.
-constexpr float kCongratulationWidth = 9.6f;
-constexpr float kStrokeWidth = 8.4f;
-constexpr float kFailFrameWidth = 8.0f;
+constexpr float kCongratulationWidth = 16.8f; // across the whole screen
+constexpr float kStrokeWidth = 5.6f;
+constexpr float kFailFrameWidth = 16.8f;
 constexpr float kFailTextWidth = 6.0f;
+// Growth per 1/60 s: the band opens in about 0.9 s, the line in 0.3 s, the failure in 0.6 s.
+constexpr float kCongratulationStep = 0.3f;
+constexpr float kStrokeStep = 0.3f;
+constexpr float kFailStep = 0.5f;
 
 // Coin flight: the coins are this big; 20 of them, one every 0.2 s.
-constexpr float kCoinSize = 0.46f;
+constexpr float kCoinSize = 0.36f;
 constexpr float kEmissionRate = 0.2f;
 
 // Result stamp.
@@ -94,23 +98,32 @@ zb::Object& drawing(zb::Engine& e, const std::string& name, Vec3 at, zb::Object*
 }
 
 void addSoloDrawings(zb::Engine& e, FinishEve& eve, zb::Object& finish, Vec3 c) {
+    // The congratulation: a band across the table with gold edges, the writing and its line.
     auto& congratulation = drawing(e, "Congraulation", {c.x, c.y + 0.55f, -6}, &finish);
-    sprite(congratulation, zb::Resources::load(zb::art::uiPiecePath("panel")), {kCongratulationWidth, 1.7f},
-           91, kWinRibbon);
-    auto& words = object(e, "CongratulationText", {c.x, c.y + 0.62f, -6.1f}, &congratulation);
-    label(words, "CONGRATULATIONS", 0.82f, kGold, 92);
-    auto& sub = object(e, "CongratulationSub", {c.x, c.y + 0.02f, -6.1f}, &congratulation);
-    label(sub, "YOU CLEARED THE TABLE", 0.3f, Color::white(), 92);
-    auto& stroke = drawing(e, "StrokeLine", {c.x, c.y - 0.45f, -6.1f}, &finish);
-    sprite(stroke, nullptr, {kStrokeWidth, 0.07f}, 92, kGold);
+    sprite(congratulation, nullptr, {kCongratulationWidth, 2.0f}, 91, kWinRibbon);
+    for (float edge : {1.0f, -1.0f}) {
+        auto& line =
+            object(e, "CongratulationEdge", {c.x, c.y + 0.55f + edge * 1.0f, -6.05f}, &congratulation);
+        sprite(line, nullptr, {kCongratulationWidth, 0.05f}, 92, kGold);
+    }
+    auto& words = object(e, "CongratulationText", {c.x, c.y + 1.0f, -6.1f}, &congratulation);
+    label(words, "CONGRATULATIONS", 0.82f, kGold, 93);
+    auto& sub = object(e, "CongratulationSub", {c.x, c.y + 0.06f, -6.1f}, &congratulation);
+    label(sub, "YOU CLEARED THE TABLE", 0.3f, Color::white(), 93);
+    auto& stroke = drawing(e, "StrokeLine", {c.x, c.y + 0.42f, -6.1f}, &finish);
+    sprite(stroke, nullptr, {kStrokeWidth, 0.06f}, 93, kGold);
 
+    // The failure: a dark red frame with the writing.
     auto& frame = drawing(e, "FailTextFrame", {c.x, c.y + 0.3f, -6}, &finish);
-    sprite(frame, zb::Resources::load(zb::art::uiPiecePath("panel")), {kFailFrameWidth, 2.1f}, 91,
-           kFailFrame);
-    auto& failText = drawing(e, "FailText", {c.x, c.y + 0.45f, -6.1f}, &finish);
-    label(failText, "YOU FAILED", 0.86f, kFailText, 92);
-    auto& failSub = object(e, "FailSub", {c.x, c.y - 0.25f, -6.1f}, &failText);
-    label(failSub, "BETTER LUCK NEXT TIME", 0.28f, Color::rgba8(240, 180, 180), 92);
+    sprite(frame, nullptr, {kFailFrameWidth, 2.0f}, 91, kFailFrame);
+    for (float edge : {1.0f, -1.0f}) {
+        auto& line = object(e, "FailEdge", {c.x, c.y + 0.3f + edge * 1.0f, -6.05f}, &frame);
+        sprite(line, nullptr, {kFailFrameWidth, 0.05f}, 92, Color::rgba8(230, 90, 90));
+    }
+    auto& failText = drawing(e, "FailText", {c.x, c.y + 0.5f, -6.1f}, &finish);
+    label(failText, "YOU FAILED", 0.86f, kFailText, 93);
+    auto& failSub = object(e, "FailSub", {c.x, c.y - 0.2f, -6.1f}, &failText);
+    label(failSub, "BETTER LUCK NEXT TIME", 0.28f, Color::rgba8(240, 180, 180), 93);
 
     eve.Congraulation = &congratulation;
     eve.StrokeLine = &stroke;
@@ -120,6 +133,9 @@ void addSoloDrawings(zb::Engine& e, FinishEve& eve, zb::Object& finish, Vec3 c) 
     eve.Stk_Tile_Width = kStrokeWidth;
     eve.FailFrm_Tile_Width = kFailFrameWidth;
     eve.Failtxt_Tile_Width = kFailTextWidth;
+    eve.conStep = kCongratulationStep;
+    eve.strokeStep = kStrokeStep;
+    eve.failStep = kFailStep;
 }
 
 // The wipe: a screen picture over everything that fills from the left.
@@ -146,8 +162,8 @@ void addCoinFlight(zb::Engine& e, GameController& g) {
     auto& fx = emitter->addComponent<CollectingEffectController>();
     fx.itemTemplate = &coin;
     fx._emissionRate = kEmissionRate;
-    fx._expansionMode = ExpansionMode::UPWARD;
-    fx.burstDistance = 1.1f;
+    fx._expansionMode = ExpansionMode::EXPLOSION;
+    fx.burstDistance = 1.6f;
     // From the prize text to the balance text, a little right of their left edges.
     Vec3 prize = g.CommonPirzeText->object().position();
     Vec3 balance = g.MyCoinsText->object().position();

@@ -26,6 +26,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/settings.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -502,7 +503,10 @@ void addCards(zb::Engine& e, TableObjects& t) {
     }
     joker.addComponent<JokerFlip>();
 
-    e.createObject("CardDealer").addComponent<CardDealer>();
+    auto& dealer = e.createObject("CardDealer").addComponent<CardDealer>();
+    // A tester's short solo match (--test-mode with the setting "test_solo_hand"): fewer cards.
+    if (zb::Settings::shared().getBool("test_mode", false))
+        dealer.soloHandSize = zb::Settings::shared().getInt("test_solo_hand", CardsManager::kHandSize);
     auto& cardsObject = e.createObject("CardsManager");
     auto& cards = cardsObject.addComponent<CardsManager>();
     cards.SoloTemp = kSoloTemp;
@@ -618,7 +622,7 @@ void addSoloHeader(zb::Engine& e, TableObjects& t) {
     g.JokerLabelText = &text(e, "JokerLabelText", {-7.75f, kHeaderY - 1.25f, -3}, 0.22f, A::MiddleLeft);
     g.JokerPayoutText = &text(e, "JokerPayoutText", {-7.75f, kHeaderY - 1.6f, -3}, 0.22f, A::MiddleLeft);
     g.WinnerCoinsUpText =
-        &text(e, "WinnerCoinsUpText", {C.x, C.y + 1.5f, -4}, 0.5f, A::MiddleCenter, {}, kGold);
+        &text(e, "WinnerCoinsUpText", {-5.9f, kHeaderY - 0.4f, -3}, kTextSize, A::MiddleLeft, {}, kGold);
     g.CardsLeftCountText = &text(e, "CardsLeftCountText", {1.9f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
     g.DroppedCardsCount = &text(e, "DroppedCardsCount", {3.6f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
     g.RedCardsBar = redCardBar(e, "RedCardSlot", {5.5f, kHeaderY, -3});
@@ -628,6 +632,9 @@ void addSoloHeader(zb::Engine& e, TableObjects& t) {
     auto& clock = object(e, "SoloTimer", {6.4f, kHeaderY - 0.55f, -3});
     auto& timer = clock.addComponent<Solo_GameTimer>();
     timer.timeRemaining = kSoloTimeRemaining;
+    // A tester's short clock (--test-mode with the setting "test_solo_seconds").
+    if (zb::Settings::shared().getBool("test_mode", false))
+        timer.timeRemaining = zb::Settings::shared().getFloat("test_solo_seconds", kSoloTimeRemaining);
     timer.digitalmintext =
         &text(e, "Minutes", {6.34f, kHeaderY - 0.55f, -3}, 0.34f, A::MiddleRight, {}, kGold, &clock);
     auto& colon = text(e, "Colon", {6.4f, kHeaderY - 0.52f, -3}, 0.34f, A::MiddleCenter, ":", kGold, &clock);

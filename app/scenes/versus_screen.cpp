@@ -28,11 +28,11 @@ constexpr float kAvatarY = 40;
 namespace {
 
 void side(zb::Object& canvas, const char* name, float x, int avatar, zb::Image*& image, zb::UiText*& text) {
-    auto& ring = zb::ui::panel(canvas, std::string(name) + "Ring", kRing, kAvatarSize.x / 2 + 8);
+    auto& ring = zb::ui::panel(canvas, std::string(name) + "Ring", kRing, 26);
     zb::RectTransform::of(ring.object()).place({0.5f, 0.5f}, {x, kAvatarY}, kAvatarSize + Vec2{16, 16});
     image =
         &zb::ui::image(canvas, std::string(name) + "Image", zb::Resources::load(zb::art::avatarPath(avatar)));
-    image->setCornerRadius(kAvatarSize.x / 2);
+    image->setCornerRadius(20);
     zb::RectTransform::of(image->object()).place({0.5f, 0.5f}, {x, kAvatarY}, kAvatarSize);
     text = &zb::ui::text(canvas, std::string(name) + "Name", "", 30);
     text->setBold(true);
@@ -54,7 +54,7 @@ VersusScreen buildVersusScreen(zb::Engine& e, const std::string& title) {
     auto& backdrop = zb::ui::panel(canvas, "Backdrop", kBackground);
     zb::RectTransform::of(backdrop.object()).stretch();
     auto& stage = zb::ui::panel(canvas, "Stage", kStage, 40);
-    zb::RectTransform::of(stage.object()).place({0.5f, 0.5f}, {0, 20}, {1060, 430});
+    zb::RectTransform::of(stage.object()).place({0.5f, 0.5f}, {0, 4}, {1060, 474});
     v.title = &zb::ui::text(canvas, "Title", title, 44, zb::TextAlign::MiddleCenter, zb::ui::theme().accent);
     v.title->setBold(true);
     zb::RectTransform::of(v.title->object()).place({0.5f, 1}, {0.5f, 1}, {0, -22}, {900, 60});

@@ -69,3 +69,31 @@ std::string reported(const GameRun& run, int n, const std::string& key) {
     }
     return {};
 }
+
+namespace {
+std::vector<std::string> reportLines(const GameRun& run) {
+    std::vector<std::string> lines;
+    std::regex line("report: ([^\\n]*)");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
+         it != std::sregex_iterator(); ++it)
+        lines.push_back((*it)[1]);
+    return lines;
+}
+} // namespace
+
+std::string reportValue(const GameRun& run, int n, const std::string& key) {
+    auto lines = reportLines(run);
+    if (n < 0 || n >= int(lines.size()))
+        return {};
+    std::smatch m;
+    if (!std::regex_search(lines[std::size_t(n)], m, std::regex("(^| )" + key + "=(\"[^\"]*\"|[^ ]*)")))
+        return {};
+    std::string v = m[2];
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+int reportCount(const GameRun& run) {
+    return int(reportLines(run).size());
+}

@@ -15,6 +15,10 @@ struct GameRun {
 // earlier run of that name (its settings, preferences and the embedded back-end's data), not a fresh one.
 GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args,
                 const std::vector<std::string>& env = {}, bool keepFolder = false);
+// The value of `key=` in the n-th "report:" line of the run (0-based), without quotes; empty when absent.
+std::string reportValue(const GameRun& run, int n, const std::string& key);
+// How many "report:" lines the run printed.
+int reportCount(const GameRun& run);
 bool haveDisplay();
 // The value of `key=` in the n-th "report:" line the game wrote (0-based), or empty. Quoted values keep
 // their quotes.
