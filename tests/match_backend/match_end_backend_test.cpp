@@ -70,7 +70,7 @@ protected:
         for (const char* name : {"2.Menu1"})
             table_->engine.registerScene(name, [this](zb::Engine& e) {
                 ++menuStarts_;
-                buildLobbyScene(e);
+                zb::app::buildLobbyScene(e);
             });
         table_->engine.registerScene("5.Finish", [this](zb::Engine& e) {
             ++finishStarts_;
@@ -176,6 +176,7 @@ TEST_F(MatchEndTest, SoloWinDrawsFliesTheCoinsWipesAndThePrizeIsPaidOnceAtTheLob
     EXPECT_TRUE(drawn);
     EXPECT_EQ(coinsFlown, 20);
     EXPECT_TRUE(wiped);
+    play([] { return false; }, 1); // the lobby starts
     drain();
     EXPECT_EQ(storedCoins(), std::to_string(kStartCoins + 2 * prize));
     EXPECT_EQ(GameManager::CoinDepts(), 0);
