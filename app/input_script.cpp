@@ -13,8 +13,8 @@
 #include "platform/render/camera.h"
 #include "platform/ui/modal_window.h"
 #include "platform/ui/rect_transform.h"
-#include "table/balls_manager.h"
 #include "table/balls_controller.h"
+#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/shot_controller.h"
 
@@ -31,7 +31,7 @@ const std::map<std::string, int>& arity() {
         {"movew", 2},     {"downw", 2},  {"upw", 2},     {"clickw", 2}, {"drag", 5},   {"dragw", 5},
         {"wheel", 1},     {"key", -1},   {"clicko", -1}, {"downo", -1}, {"upo", -1},   {"screenshot", -1},
         {"log", -1},      {"report", 0}, {"quit", 0},    {"ready", 1},  {"scene", -1}, {"dialog", 1},
-        {"waitfile", -1}, {"type", -1}};
+        {"waitfile", -1}, {"type", -1},  {"myturn", 1}};
     return a;
 }
 
@@ -123,6 +123,12 @@ std::string InputScript::openDialogs() const {
     return dialogs;
 }
 
+bool InputScript::playerAwaitsShot() const {
+    auto* shot = engine().findComponent<ShotController>();
+    auto* twoPlayer = dynamic_cast<CueController*>(shot);
+    return tableAwaitsShot() && shot->controlsShown && (!twoPlayer || twoPlayer->isLocalPlayer);
+}
+
 std::string InputScript::tableReport() const {
     std::string r;
     if (auto* shot = engine().findComponent<ShotController>()) {
@@ -141,7 +147,9 @@ std::string InputScript::tableReport() const {
         if (hand)
             for (int rank : hand->GetListNumber())
                 r += std::to_string(rank) + ",";
-        r += std::string(" result=") + (game->result.empty() ? "-" : game->result);
+        r += std::string(" result=") + (game->result.empty() ? "-" : game->result) +
+             " redCards=" + std::to_string(game->soloCuecontrol ? game->RedCardCount : game->L_RedCardCount) +
+             "/" + std::to_string(game->R_RedCardCount);
     }
     if (auto* registry = BallsManager::Instance) {
         r += " balls=";
@@ -209,6 +217,14 @@ Routine InputScript::play() {
                 [this, limit] { return tableAwaitsShot() || engine().time().unscaledTime >= limit; });
             if (!tableAwaitsShot())
                 log::error("script line " + std::to_string(c.line) + ": the table was not ready in time");
+        } else if (c.verb == "myturn") {
+            // The two-player table: until the player (not the computer) is to shoot.
+            double limit = engine().time().unscaledTime + v[0];
+            co_await until(
+                [this, limit] { return playerAwaitsShot() || engine().time().unscaledTime >= limit; });
+            if (!playerAwaitsShot())
+                log::error("script line " + std::to_string(c.line) +
+                           ": the player's turn did not come in time");
         } else if (c.verb == "frames") {
             for (int i = 0; i < int(v[0]); ++i)
                 co_await nextFrame();

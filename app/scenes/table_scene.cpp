@@ -663,11 +663,12 @@ void addOnlineHeader(zb::Engine& e, TableObjects& t, CueController& controller) 
         auto& o = object(e, name, at, &header);
         return &sprite(o, zb::Resources::load(zb::art::avatarPath(0)), {0.6f, 0.6f}, 55);
     };
-    h.myAvatar = avatar("myAvatar", {-7.92f, 3.71f, -3});
-    h.oppAvatar = avatar("oppAvatar", {0.78f, 3.71f, -3});
+    // Inside the turn rings.
+    h.myAvatar = avatar("myAvatar", {-7.55f, 3.34f, -3});
+    h.oppAvatar = avatar("oppAvatar", {0.2f, 3.34f, -3});
     h.MyNameText = &text(e, "MyNameText", {-7.45f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
                          zb::Color::white(), &header);
-    h.OppNameText = &text(e, "OppNameText", {1.25f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
+    h.OppNameText = &text(e, "OppNameText", {0.6f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
                           zb::Color::white(), &header);
     h.L_CardsLeftText = &text(e, "L_CardsLeftCountText", {-5.2f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
                               zb::Color::white(), &header);
@@ -685,9 +686,9 @@ void addOnlineHeader(zb::Engine& e, TableObjects& t, CueController& controller) 
                               kGold, &header);
     h.JokerPayoutText->object().setActive(false);
     h.L_JokerUint =
-        &text(e, "L_JokerUint", {kJokerTemp1.x, 3.64f, -3}, 0.17f, A::MiddleCenter, {}, kGold, &header);
+        &text(e, "L_JokerUint", {kJokerTemp1.x, 2.74f, -3}, 0.17f, A::MiddleCenter, {}, kGold, &header);
     h.R_JokerUint =
-        &text(e, "R_JokerUint", {kJokerTemp2.x, 3.64f, -3}, 0.17f, A::MiddleCenter, {}, kGold, &header);
+        &text(e, "R_JokerUint", {kJokerTemp2.x, 2.74f, -3}, 0.17f, A::MiddleCenter, {}, kGold, &header);
     h.JokerPriaseText = t.game->JokerPriaseText;
 
     // The turn rings around the two avatars, in screen space.
@@ -709,7 +710,7 @@ void addOnlineHeader(zb::Engine& e, TableObjects& t, CueController& controller) 
     auto& turn = header.addComponent<Online_TurnTimer>();
     turn.TurnTime = kTurnTime;
     turn.imageClock1 = ring("imageClock1", {34, -30});
-    turn.imageClock2 = ring("imageClock2", {700, -30});
+    turn.imageClock2 = ring("imageClock2", {627, -30});
     turn.CueController = &controller;
     controller.turntimerscript = &turn;
 }

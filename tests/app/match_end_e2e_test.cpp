@@ -105,3 +105,26 @@ TEST(SoloMatchEndToEnd, ALossOnTheClockDrawsTheFailureAndWipesIntoTheLobby) {
     EXPECT_TRUE(run.printed("match decided: LOSE")) << run.output;
     EXPECT_EQ(reportValue(run, 1, "scene"), "2.Menu1") << run.output;
 }
+
+TEST(TwoPlayerMatchEndToEnd, AMatchAgainstTheComputerEndsOnTheFinishScreenAndItsMenuButtonLeads) {
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    // The player's turns are soft taps of the power bar: too weak to reach a cushion, each is a foul and
+    // a red card; the fourth loses, unless the computer has emptied its hand first.
+    std::string script;
+    for (int turn = 0; turn < 4; ++turn)
+        script += "myturn 60\nreport\nscreenshot vs-turn-" + std::to_string(turn) +
+                  ".png\ndragw -7.45 0.6 -7.45 0.35 0.4\nwait 2\n";
+    for (int i = 0; i < 14; ++i)
+        script += "screenshot vs-end-" + std::to_string(i) + ".png\nwait 0.8\n";
+    script += "report\nclicko MenuButton\nwait 3\nreport\nquit\n";
+    GameRun run =
+        runGame("vs", script,
+                {"--scene", "4.Online", "--no-backend", "--software", "--seed", "5", "--run-for", "240"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int reports = reportCount(run);
+    ASSERT_GE(reports, 2) << run.output;
+    EXPECT_TRUE(run.printed("match decided: LOSE") || run.printed("match decided: WIN")) << run.output;
+    EXPECT_EQ(reported(run, reports - 2, "scene"), "5.Finish") << run.output;
+    EXPECT_EQ(reported(run, reports - 1, "scene"), "2.Menu1") << run.output;
+}
