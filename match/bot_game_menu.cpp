@@ -12,14 +12,8 @@
 #include "platform/ui/selectable.h"
 
 void BotGameMenu::update() {
-    auto* input = engine().system<zb::InputSystem>();
-    if (!input || !input->backPressed())
-        return;
-    if (auto* popups = zb::PopupManager::Instance; popups && popups->top()) {
-        popups->closeAll();
-        return;
-    }
-    ShowMenu();
+    if (TableExit::BackKeyTogglesMenu(engine()))
+        ShowMenu();
 }
 
 void BotGameMenu::ShowMenu() {

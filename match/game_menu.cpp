@@ -108,24 +108,8 @@ void GameMenu::Restart() {
 }
 
 void GameMenu::Rematch() {
-    if (charging_)
-        return;
-    GameManager& gm = GameManager::Instance();
-    if (gm.MyCoins < gm.entryCoins) {
-        message(TableExit::kNotEnoughCoins);
-        return;
-    }
-    charging_ = true;
-    TableExit::ChargeEntryFee(
-        alive_.watch(),
-        [this] {
-            charging_ = false;
-            TableExit::ReloadTable(engine(), GameManager::TableStart::PaidRestart, rematchScene);
-        },
-        [this](const std::string& why) {
-            charging_ = false;
-            message(why);
-        });
+    TableExit::PaidReload(
+        engine(), alive_.watch(), charging_, [this](const std::string& why) { message(why); }, rematchScene);
 }
 
 void GameMenu::ExitGame() {

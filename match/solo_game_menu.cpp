@@ -19,15 +19,8 @@ bool SoloGameMenu::shown() const {
 }
 
 void SoloGameMenu::update() {
-    auto* input = engine().system<zb::InputSystem>();
-    if (!input || !input->backPressed())
-        return;
-    // Escape closes an open confirmation first, then toggles the menu.
-    if (auto* popups = zb::PopupManager::Instance; popups && popups->top()) {
-        popups->closeAll();
-        return;
-    }
-    ShowMenu();
+    if (TableExit::BackKeyTogglesMenu(engine()))
+        ShowMenu();
 }
 
 void SoloGameMenu::ShowMenu() {
@@ -74,24 +67,8 @@ void SoloGameMenu::message(const std::string& text) {
 }
 
 void SoloGameMenu::RestartSolo() {
-    if (charging_)
-        return;
-    GameManager& gm = GameManager::Instance();
-    if (gm.MyCoins < gm.entryCoins) {
-        message(TableExit::kNotEnoughCoins);
-        return;
-    }
-    charging_ = true;
-    TableExit::ChargeEntryFee(
-        alive_.watch(),
-        [this] {
-            charging_ = false;
-            TableExit::ReloadTable(engine(), GameManager::TableStart::PaidRestart);
-        },
-        [this](const std::string& why) {
-            charging_ = false;
-            message(why);
-        });
+    TableExit::PaidReload(engine(), alive_.watch(), charging_,
+                          [this](const std::string& why) { message(why); });
 }
 
 void SoloGameMenu::ExitGame() {

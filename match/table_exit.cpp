@@ -4,6 +4,8 @@
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/popup_manager.h"
 
 namespace TableExit {
 
@@ -41,6 +43,39 @@ void ChargeEntryFee(AliveToken::Watch watch, std::function<void()> charged,
             refused(kFeeRefused);
         }
     });
+}
+
+void PaidReload(zb::Engine& engine, AliveToken::Watch watch, bool& charging,
+                std::function<void(const std::string&)> message, const std::string& scene) {
+    if (charging)
+        return;
+    GameManager& gm = GameManager::Instance();
+    if (gm.MyCoins < gm.entryCoins) {
+        message(kNotEnoughCoins);
+        return;
+    }
+    charging = true;
+    ChargeEntryFee(
+        watch,
+        [&engine, &charging, scene] {
+            charging = false;
+            ReloadTable(engine, GameManager::TableStart::PaidRestart, scene);
+        },
+        [&charging, message](const std::string& why) {
+            charging = false;
+            message(why);
+        });
+}
+
+bool BackKeyTogglesMenu(zb::Engine& engine) {
+    auto* input = engine.system<zb::InputSystem>();
+    if (!input || !input->backPressed())
+        return false;
+    if (auto* popups = zb::PopupManager::Instance; popups && popups->top()) {
+        popups->closeAll();
+        return false;
+    }
+    return true;
 }
 
 void ShowMessage(const std::string& text) {

@@ -26,6 +26,13 @@ void ReloadTable(zb::Engine& engine, GameManager::TableStart how, const std::str
 // (also when there is no back-end). Nothing runs when `watch` has gone meanwhile.
 void ChargeEntryFee(AliveToken::Watch watch, std::function<void()> charged,
                     std::function<void(const std::string&)> refused);
+// A paid restart (the menu's restart once the free one is used, a rematch): too few coins give
+// "Not Enough Coins."; otherwise the fee is charged and `scene` (the current one when empty) loads once the
+// back-end kept it. `charging` is set while the fee is on its way (a second press then does nothing).
+void PaidReload(zb::Engine& engine, AliveToken::Watch watch, bool& charging,
+                std::function<void(const std::string&)> message, const std::string& scene = {});
+// Escape on a table: true when it opens or closes the menu (an open confirmation is closed instead).
+bool BackKeyTogglesMenu(zb::Engine& engine);
 // A message over the table through the match controller, hidden again after a while.
 void ShowMessage(const std::string& text);
 

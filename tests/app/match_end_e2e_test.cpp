@@ -48,9 +48,11 @@ std::vector<std::string> args(double seconds) {
 // One staged shot: the tester drags ball `from` to `spot`, taps it to aim, and pulls the power bar
 // down to `pullY` (the bar runs from y 0.8 at rest to -3.9 at full power).
 std::string stagedShot(Point from, Point spot, float pullY) {
-    return "dragw " + at(from) + " " + at(spot) + " 0.6\n" + "wait 0.6\n" + "downw " + at(spot) +
-           "\nwait 0.15\nupw " + at(spot) + "\nwait 1.6\n" + "dragw -7.45 0.6 -7.45 " +
-           std::to_string(pullY) + " 0.6\n";
+    // The aiming tap is given three times: a busy machine may stretch one beyond a tap's length, and a
+    // tap at the same point keeps the aim it gave.
+    std::string tap = "downw " + at(spot) + "\nwait 0.2\nupw " + at(spot) + "\nwait 1.2\n";
+    return "dragw " + at(from) + " " + at(spot) + " 0.6\n" + "wait 0.6\n" + tap + tap + tap +
+           "dragw -7.45 0.6 -7.45 " + std::to_string(pullY) + " 0.6\n";
 }
 
 } // namespace
