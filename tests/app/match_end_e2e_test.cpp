@@ -127,6 +127,6 @@ TEST(TwoPlayerMatchEndToEnd, AMatchAgainstTheComputerEndsOnTheFinishScreenAndIts
     int reports = reportCount(run);
     ASSERT_GE(reports, 2) << run.output;
     EXPECT_TRUE(run.printed("match decided: LOSE") || run.printed("match decided: WIN")) << run.output;
-    EXPECT_EQ(reported(run, reports - 2, "scene"), "5.Finish") << run.output;
-    EXPECT_EQ(reported(run, reports - 1, "scene"), "2.Menu1") << run.output;
+    EXPECT_EQ(reportValue(run, reports - 2, "scene"), "5.Finish") << run.output;
+    EXPECT_EQ(reportValue(run, reports - 1, "scene"), "2.Menu1") << run.output;
 }
