@@ -123,6 +123,11 @@ std::string InputScript::openDialogs() const {
     return dialogs;
 }
 
+bool InputScript::matchDecided() const {
+    auto* game = GameController::Instance;
+    return !game || game->matchOver;
+}
+
 bool InputScript::playerAwaitsShot() const {
     auto* shot = engine().findComponent<ShotController>();
     auto* twoPlayer = dynamic_cast<CueController*>(shot);
@@ -218,11 +223,12 @@ Routine InputScript::play() {
             if (!tableAwaitsShot())
                 log::error("script line " + std::to_string(c.line) + ": the table was not ready in time");
         } else if (c.verb == "myturn") {
-            // The two-player table: until the player (not the computer) is to shoot.
+            // The two-player table: until the player (not the computer) is to shoot, or the match is over.
             double limit = engine().time().unscaledTime + v[0];
-            co_await until(
-                [this, limit] { return playerAwaitsShot() || engine().time().unscaledTime >= limit; });
-            if (!playerAwaitsShot())
+            co_await until([this, limit] {
+                return playerAwaitsShot() || matchDecided() || engine().time().unscaledTime >= limit;
+            });
+            if (!playerAwaitsShot() && !matchDecided())
                 log::error("script line " + std::to_string(c.line) +
                            ": the player's turn did not come in time");
         } else if (c.verb == "frames") {

@@ -3,7 +3,7 @@
 //   wait SECONDS            frames keep running meanwhile
 //   frames N                wait N frames
 //   ready SECONDS           wait until the table awaits the player's shot (guides shown, nothing rolling)
-//   myturn SECONDS          the same, until the player (not the computer) is to shoot
+//   myturn SECONDS          the same, until the player (not the computer) is to shoot or the match is over
 //   move X Y | down X Y | up X Y | click X Y     mouse in screen pixels, origin lower-left, y up
 //   movew X Y | downw X Y | upw X Y | clickw X Y the same at a world point seen by the main camera
 //   drag X1 Y1 X2 Y2 SECONDS | dragw ...         press, move in steps over SECONDS, release
@@ -59,6 +59,7 @@ private:
     std::string openDialogs() const; // the texts of the dialogs on screen, '|' between them
     bool tableAwaitsShot() const;
     bool playerAwaitsShot() const;
+    bool matchDecided() const; // no table, or its match is decided or left
     std::vector<ScriptCommand> commands_;
     InputSystem* input_;
     Screenshot screenshot_;

@@ -475,7 +475,11 @@ void GameController::coinNumberSubAnime2V() {
 
 void GameController::MyCoinWinnerUpAnime() {
     if (coins)
-        coins->CountWinnerCoins(MyCoinsText, WinnerCoinsUpText, [this] { ShowRematchMessage(); });
+        coins->CountWinnerCoins(MyCoinsText, WinnerCoinsUpText, [this] {
+            // A coin transfer still on its way starts the wipe itself when its coins have landed.
+            if (!coins->transferring())
+                ShowRematchMessage();
+        });
 }
 
 void GameController::TransferCoins() {

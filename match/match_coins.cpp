@@ -137,6 +137,7 @@ void MatchCoins::TransferCoins(zb::TextLabel* prize, zb::Object* coinEffect, std
         flight = coinEffect->getComponent<CollectingEffectController>();
     }
     int arrivedBefore = flight ? flight->itemsArrived : 0;
+    transferring_ = true;
     if (flight)
         flight->CollectItem(transferCoins);
     clipsDone_ = false;
@@ -156,6 +157,7 @@ zb::Routine MatchCoins::afterTransfer(CollectingEffectController* flight, int ar
         co_await zb::nextFrame();
         waited += engine().time().deltaTime;
     }
+    transferring_ = false;
     if (then)
         then();
 }

@@ -55,6 +55,8 @@ public:
     std::int32_t shownPrize() const { return shownPrize_; }
     bool prizeCounting() const { return prizeCounting_; }
     bool winnerCounting() const { return winnerCounting_; }
+    // The coin transfer has started and not yet ended.
+    bool transferring() const { return transferring_; }
     // Prize-text steps written so far (tests count the ones and the jump).
     int prizeSteps = 0;
     std::int32_t shownBalance = 0;
@@ -72,5 +74,6 @@ private:
     bool prizeCounting_ = false;
     bool winnerCounting_ = false;
     bool clipsDone_ = false;
+    bool transferring_ = false;
     AliveToken alive_;
 };

@@ -163,11 +163,12 @@ void addCoinFlight(zb::Engine& e, GameController& g) {
     fx.itemTemplate = &coin;
     fx._emissionRate = kEmissionRate;
     fx._expansionMode = ExpansionMode::EXPLOSION;
-    fx.burstDistance = 1.6f;
+    fx.burstDistance = 1.2f;
     // From the prize text to the balance text, a little right of their left edges.
     Vec3 prize = g.CommonPirzeText->object().position();
     Vec3 balance = g.MyCoinsText->object().position();
-    fx._popPosition = &object(e, "CoinPop", {prize.x + 0.5f, prize.y, -6.5f}, emitter);
+    // Just right of and under the prize, so the burst stays on the screen.
+    fx._popPosition = &object(e, "CoinPop", {prize.x + 1.3f, prize.y - 0.7f, -6.5f}, emitter);
     fx._itemDistination = &object(e, "CoinDestination", {balance.x + 0.4f, balance.y, -6.5f}, emitter);
     emitter->setActive(true);
 }

@@ -111,10 +111,11 @@ TEST(SoloMatchEndToEnd, ALossOnTheClockDrawsTheFailureAndWipesIntoTheLobby) {
 TEST(TwoPlayerMatchEndToEnd, AMatchAgainstTheComputerEndsOnTheFinishScreenAndItsMenuButtonLeads) {
     if (!haveDisplay())
         GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
-    // The player's turns are soft taps of the power bar: too weak to reach a cushion, each is a foul and
-    // a red card; the fourth loses, unless the computer has emptied its hand first.
+    // The player's turns are soft taps of the power bar: mostly too weak to reach a cushion, a foul and a
+    // red card; the fourth loses, unless the computer has emptied its hand first. Once the match is
+    // decided the remaining turns pass at once.
     std::string script;
-    for (int turn = 0; turn < 4; ++turn)
+    for (int turn = 0; turn < 10; ++turn)
         script += "myturn 60\nreport\nscreenshot vs-turn-" + std::to_string(turn) +
                   ".png\ndragw -7.45 0.6 -7.45 0.35 0.4\nwait 2\n";
     for (int i = 0; i < 14; ++i)
@@ -122,7 +123,7 @@ TEST(TwoPlayerMatchEndToEnd, AMatchAgainstTheComputerEndsOnTheFinishScreenAndIts
     script += "report\nclicko MenuButton\nwait 3\nreport\nquit\n";
     GameRun run =
         runGame("vs", script,
-                {"--scene", "4.Online", "--no-backend", "--software", "--seed", "5", "--run-for", "240"});
+                {"--scene", "4.Online", "--no-backend", "--software", "--seed", "5", "--run-for", "300"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     int reports = reportCount(run);
     ASSERT_GE(reports, 2) << run.output;
