@@ -33,12 +33,12 @@ TEST(SoloTableEndToEnd, TheMouseTurnsTheCuePullsTheBarAndTheShotIsJudged) {
                 "quit\n",
                 {"--scene", "3.Solo", "--no-backend", "--software", "--seed", "7", "--run-for", "60"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(reportValue(run, 0, "strikes"), "0") << run.output;
-    EXPECT_NE(reportValue(run, 0, "cueAngle"), reportValue(run, 1, "cueAngle")) << "the drag turns the cue\n"
+    EXPECT_EQ(reported(run, 0, "strikes"), "0") << run.output;
+    EXPECT_NE(reported(run, 0, "cueAngle"), reported(run, 1, "cueAngle")) << "the drag turns the cue\n"
                                                                           << run.output;
-    EXPECT_EQ(reportValue(run, 2, "strikes"), "1") << run.output;
-    EXPECT_EQ(reportValue(run, 2, "judged"), "1") << run.output;
-    EXPECT_EQ(reportValue(run, 2, "ballsStriked"), "1") << run.output;
+    EXPECT_EQ(reported(run, 2, "strikes"), "1") << run.output;
+    EXPECT_EQ(reported(run, 2, "judged"), "1") << run.output;
+    EXPECT_EQ(reported(run, 2, "ballsStriked"), "1") << run.output;
     for (auto* shot : {"solo-before.png", "solo-rolling.png", "solo-after.png"})
         EXPECT_TRUE(std::filesystem::exists(run.folder + "/" + shot)) << shot;
 }
