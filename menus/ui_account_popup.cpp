@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/net/playfab_client.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_text.h"
 
@@ -94,7 +95,9 @@ void UIAccountPopUp::ForgetStoredSignIn() {
 
 void UIAccountPopUp::OnLogout() {
     ForgetStoredSignIn();
-    engine().quit();
+    // The session ends at the back-end too (the local server revokes the ticket); then the game ends.
+    auto& game = engine();
+    zb::playfab::PlayFabClient::shared().SignOut([&game] { game.quit(); });
 }
 
 void UIAccountPopUp::LeaveGame() {

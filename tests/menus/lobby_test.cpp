@@ -348,6 +348,8 @@ TEST_F(Lobby, AccountPopUpShowsRenamesAndLogsOut) {
     Prefs::shared().setString("deviceId", "007");
     secrets_.store("password", "Secret123");
     popup.OnLogout();
+    settle();
+    EXPECT_FALSE(playfab::PlayFabClient::shared().IsClientLoggedIn());
     EXPECT_FALSE(Prefs::shared().hasKey("username"));
     EXPECT_FALSE(Prefs::shared().hasKey("deviceId"));
     EXPECT_FALSE(secrets_.load("password"));
