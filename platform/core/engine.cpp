@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace zb {
 namespace {
 Engine* gCurrent = nullptr;
+std::atomic<std::uint64_t> gLiveSetStamps{0};
 
 std::array<std::string, 32>& layerNames() {
     static std::array<std::string, 32> names = [] {
@@ -27,6 +29,7 @@ std::array<std::string, 32>& layerNames() {
 
 Engine::Engine() : scheduler_(time_), previous_(gCurrent) {
     gCurrent = this;
+    noteLiveSetChanged();
 }
 
 Engine::~Engine() {
@@ -37,7 +40,12 @@ Engine::~Engine() {
         gCurrent = previous_;
 }
 
+void Engine::noteLiveSetChanged() {
+    liveSetStamp_ = ++gLiveSetStamps;
+}
+
 void Engine::shutdown() {
+    noteLiveSetChanged();
     // Everything ends: disable, then destroy, then free, so components can still reach their peers.
     for (auto* c : components_)
         if (!c->destroyed_)
@@ -112,6 +120,7 @@ Object& Engine::instantiateCopy(const Object& original, Object* parent, const st
     for (auto& [from, to] : pairs)
         to->onCloned(map);
     --cloning_;
+    noteLiveSetChanged();
     // The copy starts its life now: awake for all its components, then enable.
     if (building_ == 0)
         activationChanged(root);
@@ -230,6 +239,7 @@ bool Engine::live(const Component& c) const {
 
 void Engine::componentAdded(Component& c) {
     components_.push_back(&c);
+    noteLiveSetChanged();
     if (building_ > 0 || cloning_ > 0)
         return; // woken when the scene build or the copy is complete
     if (!live(c))
@@ -262,6 +272,7 @@ void Engine::disableIfEnabled(Component& c) {
 }
 
 void Engine::activationChanged(Object& root) {
+    noteLiveSetChanged();
     if (building_ > 0 || cloning_ > 0)
         return;
     std::vector<Object*> all{&root};
@@ -286,6 +297,7 @@ void Engine::activationChanged(Object& root) {
 }
 
 void Engine::componentEnabledChanged(Component& c) {
+    noteLiveSetChanged();
     if (building_ > 0 || cloning_ > 0)
         return;
     if (c.enabled_) {
@@ -444,6 +456,7 @@ void Engine::finishFrame() {
             continue;
         disableIfEnabled(*c);
         c->destroyed_ = true;
+        noteLiveSetChanged();
         if (c->awoken_)
             c->onDestroy();
         scheduler_.stopAll(c);
@@ -490,6 +503,7 @@ void Engine::finishFrame() {
 }
 
 void Engine::destroyNow(Object& object) {
+    noteLiveSetChanged();
     std::vector<Object*> all{&object};
     object.collectDescendants(all);
     for (auto* o : all)
@@ -676,6 +690,7 @@ void Engine::switchScene(int buildIndex) {
         log::error("Scene '" + activeScene_ + "' failed to build: " + e.what());
     }
     --building_;
+    noteLiveSetChanged();
     auto built = std::move(builtObjects_);
     builtObjects_.clear();
     awakeBuilt(built);

@@ -108,6 +108,11 @@ public:
     // Asks the renderer for a new picture (renderers may skip frames in which nothing changed).
     void requestRedraw() { redrawRequested_ = true; }
     bool takeRedrawRequest();
+    // Changes whenever which components are live may have changed (one added or destroyed, enabled or
+    // disabled, its object activated, re-parented, tagged or made a template): lookups cache by it. Never
+    // the same for two engines, so a cache keyed by it cannot mistake one engine for another.
+    std::uint64_t liveSetStamp() const { return liveSetStamp_; }
+    void noteLiveSetChanged();
 
     // Destroys every object now (onDisable, then onDestroy for all); the app calls it before its facilities
     // go, so components can still reach them while they end. The destructor does the same.
@@ -196,6 +201,7 @@ private:
     bool quitRequested_ = false;
     bool redrawRequested_ = true;
     bool componentsDirty_ = false;
+    std::uint64_t liveSetStamp_ = 0;
     Engine* previous_ = nullptr;
 };
 

@@ -35,6 +35,16 @@ bool Object::isTemplate() const {
     return false;
 }
 
+void Object::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    engine_->noteLiveSetChanged(); // found by tag, and the main camera by its tag
+}
+
+void Object::setTemplate(bool isTemplate) {
+    template_ = isTemplate;
+    engine_->noteLiveSetChanged();
+}
+
 void Object::setActive(bool active) {
     if (active_ == active)
         return;
@@ -68,6 +78,7 @@ void Object::setParent(Object* parent, bool keepWorldTransform) {
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
     ++transformVersion_;
+    engine_->noteLiveSetChanged(); // a template parent hides what it holds
     if (wasActive != activeInHierarchy())
         engine_->activationChanged(*this);
     engine_->requestRedraw();

@@ -28,7 +28,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);
@@ -40,7 +40,7 @@ public:
     bool isDestroyed() const { return destroyPending_; }
     // A template is never live: it is not updated, drawn or found; only its copies are.
     bool isTemplate() const;
-    void setTemplate(bool isTemplate) { template_ = isTemplate; }
+    void setTemplate(bool isTemplate);
 
     // Hierarchy.
     Object* parent() const { return parent_; }

@@ -5,6 +5,7 @@
 #include "platform/render/render_system.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace zb {
@@ -16,6 +17,19 @@ Vec2 screenSize(const Engine& engine) {
 }
 
 Camera* Camera::main(const Engine& engine) {
+    // Asked many times a frame (hit tests, world points); the answer changes only with the live set.
+    struct Cached {
+        std::uint64_t stamp = 0;
+        Camera* camera = nullptr;
+    };
+    thread_local Cached cached;
+    if (cached.stamp == engine.liveSetStamp())
+        return cached.camera;
+    cached = {engine.liveSetStamp(), findMain(engine)};
+    return cached.camera;
+}
+
+Camera* Camera::findMain(const Engine& engine) {
     Camera* first = nullptr;
     for (Camera* c : engine.findComponents<Camera>()) {
         if (!c->enabled())

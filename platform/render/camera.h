@@ -74,6 +74,7 @@ public:
     std::uint64_t changeStamp() const { return stamp_; }
 
 private:
+    static Camera* findMain(const Engine& engine);
     float orthographicSize_ = 5;
     float near_ = 0.3f;
     float far_ = 1000;

@@ -608,9 +608,18 @@ bool sees(const Camera& cam, const Renderer& r) {
 
 } // namespace
 
+void RenderSystem::relist(const Engine& engine) const {
+    if (listedStamp_ == engine.liveSetStamp())
+        return;
+    listedStamp_ = engine.liveSetStamp();
+    listedCameras_ = engine.findComponents<Camera>();
+    listedRenderers_ = engine.findComponents<Renderer>();
+}
+
 std::vector<Camera*> RenderSystem::liveCameras(Engine& engine) const {
+    relist(engine);
     std::vector<Camera*> cameras;
-    for (Camera* c : engine.findComponents<Camera>())
+    for (Camera* c : listedCameras_)
         if (c->enabled())
             cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -672,7 +681,7 @@ void RenderSystem::renderFrame(Engine& engine, bool show) {
     bool full = forceRedraw_ || camSig != cameraSignature_;
     std::vector<Rect> dirty;
     bool changed = full;
-    for (Renderer* r : engine.findComponents<Renderer>()) {
+    for (Renderer* r : listedRenderers_) {
         if (!r->enabled())
             continue;
         std::uint64_t state = mix(reinterpret_cast<std::uintptr_t>(r), r->changeStamp());
@@ -806,7 +815,8 @@ void RenderSystem::drawScene(Engine& engine, const std::vector<Camera*>& cameras
     painter.resetState();
 
     std::vector<Renderer*> renderers;
-    for (Renderer* r : engine.findComponents<Renderer>())
+    relist(engine);
+    for (Renderer* r : listedRenderers_)
         if (r->enabled())
             renderers.push_back(r);
     // Hierarchy order breaks ties: parents before children, siblings in order, roots in creation order.

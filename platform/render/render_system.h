@@ -126,6 +126,8 @@ private:
     void handleWindowEvents(Engine* engine);
     void renderFrame(Engine& engine, bool show);
     std::vector<Camera*> liveCameras(Engine& engine) const;
+    // Every camera and renderer on a live object, found again only when the live set changed.
+    void relist(const Engine& engine) const;
     std::uint64_t cameraSignature(const std::vector<Camera*>& cameras) const;
     std::optional<Rect> boundsOf(const Renderer& r, const std::vector<Camera*>& cameras,
                                  std::uint64_t frame) const;
@@ -144,6 +146,9 @@ private:
     bool drewLastFrame_ = false;
     bool eventsPending_ = false;
     std::string shownScene_; // the scene whose first frame was last shown, for the log
+    mutable std::uint64_t listedStamp_ = 0;
+    mutable std::vector<Camera*> listedCameras_;
+    mutable std::vector<Renderer*> listedRenderers_;
 };
 
 } // namespace zb

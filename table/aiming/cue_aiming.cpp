@@ -20,6 +20,7 @@
 
 #include <any>
 #include <cmath>
+#include <cstring>
 
 using zb::Vec2;
 using zb::Vec3;
@@ -44,6 +45,18 @@ void enable(zb::LineRenderer* line, bool on) {
 void activate(zb::Object* o, bool on) {
     if (o && o->activeSelf() != on)
         o->setActive(on);
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+}
+std::uint64_t mix(std::uint64_t h, Vec3 v) {
+    for (float f : {v.x, v.y, v.z}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = mix(h, bits);
+    }
+    return h;
 }
 } // namespace
 
@@ -245,7 +258,19 @@ void CueAiming::DrawTargetLines() {
         return;
     if (c.Line && c.Line->positionCount() > 0)
         c.Line->setPosition(0, centre);
-    auto hit = physics->sphereCast(centre, c.radius, d, kSweepLength, c.layerMask);
+    // The sweep sees only the balls and the table: while none of them moved and the cue did not turn, it
+    // would find what it found last frame.
+    std::uint64_t key = mix(mix(mix(engine().liveSetStamp(), centre), d), std::uint64_t(c.layerMask));
+    key = mix(mix(key, Vec3{c.radius, 0, 0}), reinterpret_cast<std::uintptr_t>(physics));
+    if (BallsManager* balls = BallsManager::Instance)
+        for (zb::Object* ball : balls->BALLS)
+            if (ball)
+                key = mix(ball->activeInHierarchy() ? key : ~key, ball->position());
+    if (!sweepKey_ || *sweepKey_ != key) {
+        sweep_ = physics->sphereCast(centre, c.radius, d, kSweepLength, c.layerMask);
+        sweepKey_ = key;
+    }
+    const std::optional<zb::RaycastHit>& hit = sweep_;
     if (!hit)
         return; // the guides keep their last shape
 

@@ -7,11 +7,13 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
+#include "platform/physics/physics_types.h"
 #include "table/aiming/aim_rules.h"
 #include "table/aiming/cue_key_aim.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace zb {
 class Camera;
@@ -83,4 +85,7 @@ private:
     zb::Vec3 jokerRest_;
     zb::Object* lastHitBall_ = nullptr; // the ball the sweep hit, while DrawHeadLine runs
     std::uint64_t lastTurnFrame_ = 0;
+    // The last aim sweep, and what it depended on (the cue ball, the aim, every ball, the live set).
+    std::optional<std::uint64_t> sweepKey_;
+    std::optional<zb::RaycastHit> sweep_;
 };
