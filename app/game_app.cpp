@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace zb::app {
 namespace {
@@ -89,6 +90,8 @@ int runGame(const AppOptions& options) {
                      single.notifiedRunningCopy() ? "; its window was brought to the front" : "");
         return 0;
     }
+    // The sound effects are made while the window opens and the pictures are registered.
+    std::future<void> soundEffects = SoundClips::prepareEffects();
     if (options.seed)
         random::seed(*options.seed);
     Settings::shared().set("test_mode", options.testMode ? "1" : "0");

@@ -7,40 +7,54 @@
 
 using namespace clipsynth;
 
+namespace {
+// The effects are the same for every set: made once, on whichever thread asks first.
+const SoundClips& effects() {
+    static const SoundClips made = [] {
+        SoundClips c;
+        c.buttonClick = makeButtonClick();
+        c.openWindow = makeOpenWindow();
+        c.closeWindow = makeCloseWindow();
+        c.ballRack = makeBallRack();
+        c.cardsAllShuffel = makeCardsAllShuffle();
+        c.cardSingleShuffel = makeCardSingleShuffle();
+        c.cardShowDropNo = makeCardDrop();
+        c.jokerPraise = makeJokerPraise();
+        c.countingCoins = makeCountingCoins();
+        c.refreeWhistel = makeWhistle();
+        c.handClapping = makeHandClapping();
+        c.coinTransfer = makeCoinTransfer();
+        c.coinBigWin = makeCoinBigWin();
+        c.ohhFail = makeFail();
+        c.timeticktick = makeTick();
+        c.impact = makeImpact();
+        c.fail_turn = makeFailTurn();
+        c.matchfound = makeMatchFound();
+        c.collectCoins = makeCollectCoins();
+        c.matchmaking = makeMatchmaking();
+        c.ballClick = makeBallClick();
+        c.pocketDrop = makePocketDrop();
+        c.cushionKnock = makeCushionKnock();
+        c.netRolling = makeNetRolling();
+        c.cueStrike = makeCueStrike();
+        return c;
+    }();
+    return made;
+}
+} // namespace
+
 SoundClips SoundClips::make(bool loops) {
-    SoundClips c;
-    // The two loops are most of the work: each gets a core of its own while the effects are made here,
-    // and nobody waits for them.
+    SoundClips c = effects();
+    // The two loops are most of the work: each gets a core of its own, and nobody waits for them.
     if (loops) {
         c.musicLater = std::async(std::launch::async, makeMusic).share();
         c.tuneLater = std::async(std::launch::async, makeTune).share();
     }
-    c.buttonClick = makeButtonClick();
-    c.openWindow = makeOpenWindow();
-    c.closeWindow = makeCloseWindow();
-    c.ballRack = makeBallRack();
-    c.cardsAllShuffel = makeCardsAllShuffle();
-    c.cardSingleShuffel = makeCardSingleShuffle();
-    c.cardShowDropNo = makeCardDrop();
-    c.jokerPraise = makeJokerPraise();
-    c.countingCoins = makeCountingCoins();
-    c.refreeWhistel = makeWhistle();
-    c.handClapping = makeHandClapping();
-    c.coinTransfer = makeCoinTransfer();
-    c.coinBigWin = makeCoinBigWin();
-    c.ohhFail = makeFail();
-    c.timeticktick = makeTick();
-    c.impact = makeImpact();
-    c.fail_turn = makeFailTurn();
-    c.matchfound = makeMatchFound();
-    c.collectCoins = makeCollectCoins();
-    c.matchmaking = makeMatchmaking();
-    c.ballClick = makeBallClick();
-    c.pocketDrop = makePocketDrop();
-    c.cushionKnock = makeCushionKnock();
-    c.netRolling = makeNetRolling();
-    c.cueStrike = makeCueStrike();
     return c;
+}
+
+std::future<void> SoundClips::prepareEffects() {
+    return std::async(std::launch::async, [] { (void)effects(); });
 }
 
 const SoundClips& SoundClips::shared() {

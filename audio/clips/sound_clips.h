@@ -31,6 +31,9 @@ struct SoundClips {
     static const SoundClips& shared();
     // The same, for a process that has no sound device: no time is spent on the loops.
     static const SoundClips& sharedWithoutLoops();
+    // Starts making the effects on a thread of their own, so that the first make() finds them ready or
+    // nearly: the game calls it before its window opens. The future is done when they are.
+    static std::future<void> prepareEffects();
     // Waits for the loops (tests and tools that write every clip).
     void waitForLoops();
 

@@ -3,6 +3,8 @@
 #include "match/joker_flip.h"
 #include "table_rig.h"
 
+#include <functional>
+
 using rig::Rig;
 using zb::Vec2;
 using zb::Vec3;
@@ -394,6 +396,48 @@ TEST_P(JokerAimTest, JokerNeedsTheJokerRight) {
 INSTANTIATE_TEST_SUITE_P(Rights, JokerAimTest,
                          testing::Values(JokerCase{"WithoutRight", false}, JokerCase{"WithRight", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sweep is remembered while nothing moves: each of these changes alone must show at the next frame.
+TEST(Guides, FollowABallThatMovesWhileTheCueStaysStill) {
+    Rig r;
+    zb::Object& seven = r.addBall(7, {0, -0.6f});
+    r.aimAt({0, -0.6f, -0.24f});
+    r.frame(2);
+    ASSERT_TRUE(r.controller->ballCollideFirst);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool ballAhead;
+        float endX; // where the cue ball's centre stops at the ball
+    };
+    const Step steps[] = {
+        {"the ball moved out of the line",
+         [&] {
+             seven.setPosition({0, 1.5f, -0.24f});
+         },
+         false, 0},
+        {"moved back into it",
+         [&] {
+             seven.setPosition({0, -0.6f, -0.24f});
+         },
+         true, -0.48f},
+        {"moved along it, farther",
+         [&] {
+             seven.setPosition({0.6f, -0.6f, -0.24f});
+         },
+         true, 0.12f},
+        {"the ball taken off the table", [&] { seven.setActive(false); }, false, 0},
+        {"put back", [&] { seven.setActive(true); }, true, 0.12f},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        r.frame(2);
+        EXPECT_EQ(r.controller->ballCollideFirst, step.ballAhead) << step.change;
+        if (step.ballAhead) {
+            EXPECT_NEAR(r.controller->endPosition.x, step.endX, 1e-3f) << step.change;
+        }
+    }
+}
 
 TEST(Guides, NothingIsRedrawnWhileBallsRoll) {
     Rig r;

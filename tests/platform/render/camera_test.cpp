@@ -1,7 +1,9 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace zb {
 namespace {
@@ -142,6 +144,61 @@ TEST_F(CameraTest, MainIsTheTaggedCamera) {
     EXPECT_EQ(Camera::main(engine), other.getComponent<Camera>());
     // Without a render system the screen is 1280x720.
     EXPECT_EQ(screenSize(engine), (Vec2{1280, 720}));
+}
+
+// The main camera is remembered between calls: every change that can make another camera the main one must
+// be seen at the next call, in any order.
+TEST_F(CameraTest, MainFollowsEveryChangeOfWhichCamerasAreLive) {
+    Object& plain = engine.createObject("Plain");
+    Camera& plainCam = plain.addComponent<Camera>();
+    Camera& tagged = makeCamera({}, 5, {1280, 720});
+    Object& holder = engine.createObject("Holder");
+    Object& late = engine.createObject("Late", &holder);
+    Camera& lateCam = late.addComponent<Camera>();
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Camera* expected;
+    };
+    const Step steps[] = {
+        {"tagged camera wins", [] {}, &tagged},
+        {"its tag removed", [&] { tagged.object().setTag("Untagged"); }, &plainCam},
+        {"the tag given to a later camera", [&] { late.setTag("MainCamera"); }, &lateCam},
+        {"that camera's parent deactivated", [&] { holder.setActive(false); }, &plainCam},
+        {"the parent active again", [&] { holder.setActive(true); }, &lateCam},
+        {"the camera component disabled", [&] { lateCam.setEnabled(false); }, &plainCam},
+        {"enabled again", [&] { lateCam.setEnabled(true); }, &lateCam},
+        {"its parent made a template", [&] { holder.setTemplate(true); }, &plainCam},
+        {"moved out from the template", [&] { late.setParent(nullptr); }, &lateCam},
+        {"destroyed",
+         [&] {
+             engine.destroy(late);
+             engine.frame(0.01f);
+         },
+         &plainCam},
+        {"the first plain camera destroyed",
+         [&] {
+             engine.destroy(plain);
+             engine.frame(0.01f);
+         },
+         &tagged},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(Camera::main(engine), step.expected) << step.change;
+    }
+}
+
+// Two engines never share a remembered camera.
+TEST(CameraMain, EachEngineHasItsOwn) {
+    auto a = std::make_unique<Engine>();
+    Camera& first = a->createObject("A").addComponent<Camera>();
+    EXPECT_EQ(Camera::main(*a), &first);
+    a.reset();
+    Engine b;
+    EXPECT_EQ(Camera::main(b), nullptr);
+    Camera& second = b.createObject("B").addComponent<Camera>();
+    EXPECT_EQ(Camera::main(b), &second);
 }
 
 } // namespace
