@@ -1,5 +1,7 @@
 #include "platform/core/single_instance.h"
 
+#include "platform/core/engine.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -82,6 +84,15 @@ SingleInstance::Outcome SingleInstance::acquire(const std::string& folder) {
         }
     }
     return outcome_ = Outcome::First;
+}
+
+void SingleInstance::input(Engine& engine) {
+    constexpr double kPollSeconds = 0.2;
+    double now = engine.time().realTime;
+    if (now < nextPoll_)
+        return;
+    nextPoll_ = now + kPollSeconds;
+    poll();
 }
 
 void SingleInstance::poll() {

@@ -30,10 +30,11 @@ public:
 
     // Called on the main loop when a later copy asks this one to come to the front.
     void onRaiseRequest(std::function<void()> callback) { onRaise_ = std::move(callback); }
-    // Serves waiting requests now (the engine calls it once a frame through input()).
+    // Serves waiting requests now (the engine calls it through input(), a few times a second: a copy
+    // asking is rare, and a system call every frame would keep an idle game busy).
     void poll();
 
-    void input(Engine&) override { poll(); }
+    void input(Engine& engine) override;
 
 private:
     void release();
@@ -44,6 +45,7 @@ private:
     std::string socketPath_;
     bool notified_ = false;
     std::function<void()> onRaise_;
+    double nextPoll_ = 0; // engine real time of the next poll
 };
 
 } // namespace zb

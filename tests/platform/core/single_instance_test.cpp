@@ -1,3 +1,4 @@
+#include "platform/core/engine.h"
 #include "platform/core/single_instance.h"
 
 #include <filesystem>
@@ -31,6 +32,27 @@ TEST_F(SingleInstanceTest, SecondCopyIsRefusedAndRaisesTheFirst) {
     EXPECT_EQ(raised, 1);
     first.poll(); // nothing more waiting
     EXPECT_EQ(raised, 1);
+}
+
+// In the game loop the request is served within a fifth of a second, though not looked for every frame.
+TEST_F(SingleInstanceTest, TheLoopServesARequestWithinAFifthOfASecond) {
+    Engine engine;
+    SingleInstance first;
+    int raised = 0;
+    first.onRaiseRequest([&] { ++raised; });
+    ASSERT_EQ(first.acquire(dir.string()), SingleInstance::Outcome::First);
+    engine.addSystem(first);
+    engine.frame(1.0f / 60); // polled once: nothing yet
+    SingleInstance second;
+    EXPECT_EQ(second.acquire(dir.string()), SingleInstance::Outcome::AlreadyRunning);
+    int frames = 0;
+    while (raised == 0 && frames < 60) {
+        engine.frame(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_EQ(raised, 1);
+    EXPECT_LE(frames, 13) << "served within 0.2 s of frames";
+    engine.removeSystem(first);
 }
 
 TEST_F(SingleInstanceTest, AnotherProcessIsRefusedWhileTheFirstRuns) {
