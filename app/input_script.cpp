@@ -270,6 +270,15 @@ Routine InputScript::play() {
         } else if (c.verb == "clicko" || c.verb == "downo" || c.verb == "upo") {
             Object* target = engine().find(c.text);
             if (!target) {
+                // A slow machine may not have shown it yet: give it up to ten seconds.
+                double limit = engine().time().realTime + 10;
+                Wait shown = until([this, &c, limit] {
+                    return engine().find(c.text) != nullptr || engine().time().realTime >= limit;
+                });
+                co_await shown;
+                target = engine().find(c.text);
+            }
+            if (!target) {
                 log::error("script line " + std::to_string(c.line) + ": no active object named " + c.text);
                 continue;
             }

@@ -70,7 +70,8 @@ void PackCellView::SetData(const StorePackData& data, PackKind packKind) {
         outlet->OutletPrice = price;
         outlet->ProductId = pack.productId;
         if (outlet->itemFromPack)
-            outlet->PurchaseItem = std::string(pack.label) + (packKind == PackKind::Cash ? " Cash" : " Coins");
+            outlet->PurchaseItem =
+                std::string(pack.label) + (packKind == PackKind::Cash ? " Cash" : " Coins");
         if (outlet->OutletCode == packs::kPlatformStoreOutlet)
             if (auto* platform = outlet->object().getComponent<zb::store::PurchaseButton>())
                 platform->productId = pack.productId;

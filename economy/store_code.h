@@ -16,7 +16,7 @@ public:
     std::string OutletCurrency;
     std::string OutletPrice; // written by the pack cell
     std::string PurchaseItem;
-    std::string ProductId;       // the pack's product id, written by the pack cell (the order names it)
+    std::string ProductId; // the pack's product id, written by the pack cell (the order names it)
     // The scene may leave PurchaseItem to the pack cell, which then names the pack ("1000 Coins").
     bool itemFromPack = false;
     zb::UiText* label = nullptr; // the price label (the button's second child)

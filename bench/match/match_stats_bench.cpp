@@ -67,8 +67,8 @@ void twoPlayerMatches(int count, Totals& totals) {
         while (g.result.empty() && shots < 200) {
             bool ready = t.runUntil(
                 [&] {
-                    return !g.result.empty() ||
-                           (c.controlsShown && t.redCards().cardsDealt == g.L_RedCardCount + g.R_RedCardCount);
+                    return !g.result.empty() || (c.controlsShown && t.redCards().cardsDealt ==
+                                                                        g.L_RedCardCount + g.R_RedCardCount);
                 },
                 60);
             if (!ready || !g.result.empty())

@@ -40,7 +40,8 @@ void answerJson(http::Response& res, int status, const nlohmann::json& body) {
 void answerPage(http::Response& res, int status, std::string html) {
     res.status = status;
     res.contentType = kHtml;
-    res.setHeader("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
+    res.setHeader("Content-Security-Policy",
+                  "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
     res.setHeader("X-Frame-Options", "DENY");
     res.setHeader("Cache-Control", "no-store");
     res.body = std::move(html);
@@ -53,11 +54,15 @@ std::string PaymentGateway::base() const {
 }
 
 void PaymentGateway::addRoutes(http::Routes& routes) {
-    routes.add("POST", "/gateway/firstcall", [this](const http::Request& q, http::Response& r) { firstCall(q, r); });
-    routes.addPrefix("GET", kPagePrefix, [this](const http::Request& q, http::Response& r) { showPage(q, r); });
-    routes.addPrefix("POST", kPagePrefix, [this](const http::Request& q, http::Response& r) { pagePost(q, r); });
+    routes.add("POST", "/gateway/firstcall",
+               [this](const http::Request& q, http::Response& r) { firstCall(q, r); });
+    routes.addPrefix("GET", kPagePrefix,
+                     [this](const http::Request& q, http::Response& r) { showPage(q, r); });
+    routes.addPrefix("POST", kPagePrefix,
+                     [this](const http::Request& q, http::Response& r) { pagePost(q, r); });
     routes.add("GET", "/gateway/return", [this](const http::Request&, http::Response& r) {
-        answerPage(r, 200, payment_page::result("All done", "You can close this window.", true, base() + "/return"));
+        answerPage(r, 200,
+                   payment_page::result("All done", "You can close this window.", true, base() + "/return"));
     });
 }
 
@@ -114,9 +119,10 @@ void PaymentGateway::showPage(const http::Request& req, http::Response& res) {
                                                base() + "/return"));
     const PendingOrder& o = it->second;
     if (o.state != PageState::Waiting)
-        return answerPage(res, 200,
-                          payment_page::result(o.state == PageState::Paid ? "Payment complete" : "Payment not made",
-                                               o.outcome, o.state == PageState::Paid, base() + "/return"));
+        return answerPage(
+            res, 200,
+            payment_page::result(o.state == PageState::Paid ? "Payment complete" : "Payment not made",
+                                 o.outcome, o.state == PageState::Paid, base() + "/return"));
     answerPage(res, 200, payment_page::offer(key, o.productTitle, o.amount, o.currency, o.channelId));
 }
 

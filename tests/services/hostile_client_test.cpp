@@ -365,8 +365,9 @@ TEST(HostileClient, SlowAndIdleCrowdsDoNotDelayAPlayer) {
     double p99 = latenciesMs[latenciesMs.size() * 99 / 100];
     std::printf("writes beside 300 idle and 200 slow connections: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 latenciesMs[latenciesMs.size() / 2], p99, latenciesMs.back());
-    // The figure itself is the load benchmark's; here the fault is a stalled crowd holding every worker, which
-    // keeps a write waiting for the slow heads' whole 5 s deadline. A loaded test machine stays far below that.
+    // The figure itself is the load benchmark's; here the fault is a stalled crowd holding every worker,
+    // which keeps a write waiting for the slow heads' whole 5 s deadline. A loaded test machine stays far
+    // below that.
     EXPECT_LT(p99, 1000) << "writes waited on the slow connections";
 
     // Idle connections are closed after the 2 s idle time, slow heads when their 5 s run out (with a 408).
