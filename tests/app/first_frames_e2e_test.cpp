@@ -69,17 +69,19 @@ TEST(FirstFramesEndToEnd, NoFrameFromLaunchShowsAHalfMadeTable) {
     fs::path home = fs::temp_directory_path() / ("zembro-e2e-frames-" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home / "shots");
-    // A cold start: a new home, so every picture is drawn for the first time.
+    // A cold start: a new home, so every picture is drawn for the first time. The game quits two seconds
+    // after the table is ready, however long a slow machine takes to get there.
+    std::ofstream(home / "ready.txt") << "ready 200\nwait 2\nquit\n";
     std::ofstream(home / "run.sh")
         << "cd " << quote(home.string()) << "\n"
         << "export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}\n"
         << "XDG_CONFIG_HOME=$PWD/config XDG_DATA_HOME=$PWD/data XDG_STATE_HOME=$PWD/state "
            "XDG_CACHE_HOME=$PWD/cache SDL_AUDIODRIVER=dummy ZEMBRO_FIRST_START_HELP=0 "
         << quote(ZEMBRO_BINARY)
-        << " --scene 3.Solo --no-backend --software --run-for 15 > game.log 2>&1 &\n"
+        << " --scene 3.Solo --no-backend --software --run-for 240 --script ready.txt > game.log 2>&1 &\n"
            "game=$!\n"
            "i=0\n"
-           "while kill -0 $game 2>/dev/null && [ $i -lt 400 ]; do\n"
+           "while kill -0 $game 2>/dev/null && [ $i -lt 4000 ]; do\n"
            "  xwd -root -silent > shots/$(printf %04d $i).xwd 2>/dev/null\n"
            "  i=$((i+1)); sleep 0.05\n"
            "done\n"
