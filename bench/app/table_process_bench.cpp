@@ -4,24 +4,19 @@
 //   full-power break, the resident memory and the thread count at their peak, and the time from launch to
 //   the first frame of the table shown, with a cold art cache (a new home) and a warm one (the same home
 //   again). Times are taken as the game's own log lines arrive on its output.
+#include "bench/common/process_output.h"
+
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -84,48 +79,19 @@ Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, cons
     fs::create_directories(home);
     fs::path scriptPath = home / "bench.script";
     std::ofstream(scriptPath) << script;
-    int out[2];
-    if (::pipe(out) != 0)
-        return run;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry(*e);
-        if (entry.rfind("XDG_", 0) != 0 && entry.rfind("ZEMBRO_", 0) != 0 && entry.rfind("HOME=", 0) != 0 &&
-            entry.rfind("SDL_FRAMEBUFFER_ACCELERATION=", 0) != 0) // what play picks, not what a bench forced
-            env.push_back(entry);
-    }
+    std::vector<std::string> env =
+        environmentIn(home, {"HOME=", "SDL_FRAMEBUFFER_ACCELERATION="}); // what play picks, not a bench's
     env.push_back("HOME=" + home.string());
-    for (const char* dir : {"CONFIG", "DATA", "STATE", "CACHE"})
-        env.push_back(std::string("XDG_") + dir + "_HOME=" + (home / dir).string());
-    env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("ZEMBRO_FIRST_START_HELP=0");
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
     std::vector<std::string> args = {ZEMBRO_BINARY, "--scene", "3.Solo",   "--no-backend",
                                      "--seed",      "7",       "--script", scriptPath.string(),
                                      "--run-for",   "80"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    auto started = Clock::now();
-    int rc = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (rc != 0) {
-        ::close(out[0]);
+    ProcessOutput game(args, env);
+    if (!game.started())
         return run;
-    }
-    auto since = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+    const pid_t pid = game.pid();
+    auto since = [&] { return std::chrono::duration<double>(Clock::now() - game.startedAt()).count(); };
     auto sample = [&] {
         Footprint f = footprint(pid);
         run.peak.rssMiB = std::max(run.peak.rssMiB, f.rssMiB);
@@ -134,23 +100,19 @@ Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, cons
     // A measured stretch starts at a "script: NAME" line and ends at "script: NAME end".
     double markCpu = 0, markAt = 0;
     auto percentSinceMark = [&] { return 100.0 * (cpuSeconds(pid) - markCpu) / (since() - markAt); };
-    std::string pending;
+    std::vector<std::string> lines;
     bool open = true;
     while (open && since() < 90) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, 200) <= 0) {
+        lines.clear();
+        auto got = game.read(200, lines);
+        if (got == ProcessOutput::Read::Quiet) {
             sample();
             continue;
         }
-        char buffer[4096];
-        ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
+        if (got == ProcessOutput::Read::Closed)
             break;
         double at = since();
-        pending.append(buffer, std::size_t(n));
-        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
+        for (const auto& line : lines) {
             if (!run.tableShown && line.find(kTableShown) != std::string::npos)
                 run.tableShown = at * 1000;
             bool startMark = line.find("script: idle") != std::string::npos ||
@@ -172,10 +134,7 @@ Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, cons
         }
         sample();
     }
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(out[0]);
+    game.stop();
     return run;
 }
 
