@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 TEST(GalleryEndToEnd, AnInjectedClickReachesTheButtonAndAScreenshotIsWritten) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     GameRun run = runGame("gallery",
                           "wait 1.0\n"
                           "screenshot gallery-cards.png\n"

@@ -55,22 +55,6 @@ GameRun runGame(const std::string& name, const std::string& script, const std::v
     return run;
 }
 
-std::string reported(const GameRun& run, int n, const std::string& key) {
-    std::regex line("report: ([^\\n]*)");
-    int i = 0;
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
-         it != std::sregex_iterator(); ++it, ++i) {
-        if (i != n)
-            continue;
-        std::string text = (*it)[1];
-        std::smatch m;
-        if (std::regex_search(text, m, std::regex("(^| )" + key + "=(\"[^\"]*\"|[^ ]*)")))
-            return m[2];
-    }
-    return {};
-}
-
-namespace {
 std::vector<std::string> reportLines(const GameRun& run) {
     std::vector<std::string> lines;
     std::regex line("report: ([^\\n]*)");
@@ -79,16 +63,23 @@ std::vector<std::string> reportLines(const GameRun& run) {
         lines.push_back((*it)[1]);
     return lines;
 }
-} // namespace
 
-std::string reportValue(const GameRun& run, int n, const std::string& key) {
+std::string reportField(const std::string& line, const std::string& key) {
+    std::smatch m;
+    if (std::regex_search(line, m, std::regex("(^| )" + key + "=(\"[^\"]*\"|[^ ]*)")))
+        return m[2];
+    return {};
+}
+
+std::string reported(const GameRun& run, int n, const std::string& key) {
     auto lines = reportLines(run);
     if (n < 0 || n >= int(lines.size()))
         return {};
-    std::smatch m;
-    if (!std::regex_search(lines[std::size_t(n)], m, std::regex("(^| )" + key + "=(\"[^\"]*\"|[^ ]*)")))
-        return {};
-    std::string v = m[2];
+    return reportField(lines[std::size_t(n)], key);
+}
+
+std::string reportValue(const GameRun& run, int n, const std::string& key) {
+    std::string v = reported(run, n, key);
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
         v = v.substr(1, v.size() - 2);
     return v;

@@ -15,11 +15,22 @@ struct GameRun {
 // earlier run of that name (its settings, preferences and the embedded back-end's data), not a fresh one.
 GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args,
                 const std::vector<std::string>& env = {}, bool keepFolder = false);
-// The value of `key=` in the n-th "report:" line of the run (0-based), without quotes; empty when absent.
-std::string reportValue(const GameRun& run, int n, const std::string& key);
-// How many "report:" lines the run printed.
-int reportCount(const GameRun& run);
 bool haveDisplay();
+// Skips the calling test where there is no display to open a window on.
+#define SKIP_WITHOUT_DISPLAY()                                                                               \
+    do {                                                                                                     \
+        if (!haveDisplay())                                                                                  \
+            GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";                            \
+    } while (false)
+
+// The text after "report: " of every report line the game wrote, in order.
+std::vector<std::string> reportLines(const GameRun& run);
+// The value of `key=` in one report line, or empty. Quoted values keep their quotes.
+std::string reportField(const std::string& line, const std::string& key);
 // The value of `key=` in the n-th "report:" line the game wrote (0-based), or empty. Quoted values keep
 // their quotes.
 std::string reported(const GameRun& run, int n, const std::string& key);
+// The same without the quotes.
+std::string reportValue(const GameRun& run, int n, const std::string& key);
+// How many "report:" lines the run printed.
+int reportCount(const GameRun& run);

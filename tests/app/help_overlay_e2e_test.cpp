@@ -4,27 +4,10 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sys/wait.h>
 
-namespace {
-std::vector<std::string> reports(const GameRun& run) {
-    std::vector<std::string> out;
-    std::regex line("report: ([^\\n]*)");
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
-         it != std::sregex_iterator(); ++it)
-        out.push_back((*it)[1]);
-    return out;
-}
-std::string field(const std::string& report, const std::string& key) {
-    std::smatch m;
-    return std::regex_search(report, m, std::regex(key + "=([^ ]*)")) ? std::string(m[1]) : std::string();
-}
-} // namespace
-
 TEST(HelpOverlayEndToEnd, FirstVisitShowsItAClickClosesItWithoutAimingAndF1BringsItBack) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     GameRun run =
         runGame("help",
                 "ready 60\n"
@@ -43,14 +26,14 @@ TEST(HelpOverlayEndToEnd, FirstVisitShowsItAClickClosesItWithoutAimingAndF1Bring
                 {"--scene", "3.Solo", "--no-backend", "--software", "--seed", "3", "--run-for", "50"},
                 {"ZEMBRO_FIRST_START_HELP=1"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto r = reports(run);
+    auto r = reportLines(run);
     ASSERT_EQ(r.size(), 4u) << run.output;
-    EXPECT_EQ(field(r[0], "help"), "1") << "a first visit shows the help";
-    EXPECT_EQ(field(r[1], "help"), "0") << "a click takes it away";
-    EXPECT_EQ(field(r[0], "cueAngle"), field(r[1], "cueAngle"))
+    EXPECT_EQ(reportField(r[0], "help"), "1") << "a first visit shows the help";
+    EXPECT_EQ(reportField(r[1], "help"), "0") << "a click takes it away";
+    EXPECT_EQ(reportField(r[0], "cueAngle"), reportField(r[1], "cueAngle"))
         << "the click was the help's, not the table's";
-    EXPECT_EQ(field(r[2], "help"), "1") << "F1 shows it again";
-    EXPECT_EQ(field(r[3], "help"), "0") << "any key takes it away";
+    EXPECT_EQ(reportField(r[2], "help"), "1") << "F1 shows it again";
+    EXPECT_EQ(reportField(r[3], "help"), "0") << "any key takes it away";
 }
 
 TEST(UnwritableHomeEndToEnd, OneClearMessageAndTheGameStillPlays) {

@@ -58,8 +58,7 @@ std::string stagedShot(Point from, Point spot, float pullY) {
 } // namespace
 
 TEST(SoloMatchEndToEnd, AWinDrawsTheCongratulationFliesTheCoinsAndWipesIntoTheLobby) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     const std::vector<std::string> oneCard = {"ZEMBRO_TEST_SOLO_HAND=1"};
     GameRun deal = runGame("win-deal", "ready 40\nreport\nquit\n", args(40), oneCard);
     ASSERT_EQ(deal.exitCode, 0) << deal.output;
@@ -94,8 +93,7 @@ TEST(SoloMatchEndToEnd, AWinDrawsTheCongratulationFliesTheCoinsAndWipesIntoTheLo
 }
 
 TEST(SoloMatchEndToEnd, ALossOnTheClockDrawsTheFailureAndWipesIntoTheLobby) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     // The break uses up the clock while the balls roll; at the next shot the time is up.
     std::string script = "ready 40\nreport\ndragw -7.45 0.6 -7.45 -3.9 0.8\nwait 10\n";
     for (int i = 0; i < 12; ++i)
@@ -109,8 +107,7 @@ TEST(SoloMatchEndToEnd, ALossOnTheClockDrawsTheFailureAndWipesIntoTheLobby) {
 }
 
 TEST(TwoPlayerMatchEndToEnd, AMatchAgainstTheComputerEndsOnTheFinishScreenAndItsMenuButtonLeads) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     // The player's turns are soft taps of the power bar: mostly too weak to reach a cushion, a foul and a
     // red card; the fourth loses, unless the computer has emptied its hand first. Once the match is
     // decided the remaining turns pass at once.

@@ -7,8 +7,7 @@
 #include <string>
 
 TEST(MotionEndToEnd, TheBannerAndTheWaitingTriangleMoveAndAScreenshotSequenceIsWritten) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     // A loaded machine draws slowly and the script waits in game time: the real-time limit is generous.
     // The page starts its clocks when it first shows: the triangle turns a corner every second and the
     // banners slide every three; shots between and during the moves.

@@ -13,10 +13,8 @@
 namespace {
 std::vector<std::map<std::string, std::string>> reports(const GameRun& run) {
     std::vector<std::map<std::string, std::string>> out;
-    std::regex line("report: ([^\\n]*)"), pair("([A-Za-z]+)=(\"[^\"]*\"|[^ ]*)");
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
-         it != std::sregex_iterator(); ++it) {
-        std::string text = (*it)[1];
+    std::regex pair("([A-Za-z]+)=(\"[^\"]*\"|[^ ]*)");
+    for (const std::string& text : reportLines(run)) {
         std::map<std::string, std::string> values;
         for (auto p = std::sregex_iterator(text.begin(), text.end(), pair); p != std::sregex_iterator(); ++p)
             values[(*p)[1]] = (*p)[2];
@@ -27,8 +25,7 @@ std::vector<std::map<std::string, std::string>> reports(const GameRun& run) {
 } // namespace
 
 TEST(OnlineTableEndToEnd, ThePlayerShootsThenTheOpponentTurnsPullsAndShootsByItself) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     // The power bar runs from y 0.8 down to -3.8 at x -7.45; a short pull is a soft break.
     std::string script = "wait 17\n"
                          "report\n"

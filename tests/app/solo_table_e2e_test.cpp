@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 TEST(SoloTableEndToEnd, TheMouseTurnsTheCuePullsTheBarAndTheShotIsJudged) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     // Table points in world units: cue ball at (-2.71, -1.6), rack apex at (2.2, -1.6); the power bar runs
     // from y 0.8 down to -3.8 at x -7.45.
     GameRun run =

@@ -51,8 +51,7 @@ private:
 const std::vector<std::string> kWindow = {"--software", "--seed", "3", "--run-for", "60"};
 
 TEST(StartupEndToEnd, WithTheDefaultsANewPlayerReachesTheMenuWithNoInput) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     GameRun run = runGame("startup-defaults",
                           "frames 2\n"
                           "screenshot startup-checking.png\n"
@@ -73,8 +72,7 @@ TEST(StartupEndToEnd, WithTheDefaultsANewPlayerReachesTheMenuWithNoInput) {
 }
 
 TEST(StartupEndToEnd, AnotherBuildVersionStopsAtTheUpdateDialog) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     Env env;
     env.set("ZEMBRO_BUILD_VERSION", "1.9");
     GameRun run = runGame("startup-update",
@@ -90,8 +88,7 @@ TEST(StartupEndToEnd, AnotherBuildVersionStopsAtTheUpdateDialog) {
 }
 
 TEST(StartupEndToEnd, WithoutTheServicesTheNetworkErrorShowsAndARetryRecovers) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     // The services the game is pointed at are not running yet.
     int http = freePort(SOCK_STREAM), sntp = freePort(SOCK_DGRAM);
     std::string local = "http://127.0.0.1:" + std::to_string(http);

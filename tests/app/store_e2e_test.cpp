@@ -12,29 +12,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <regex>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-std::vector<std::string> reports(const GameRun& run) {
-    std::vector<std::string> out;
-    std::regex line("report: ([^\\n]*)");
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
-         it != std::sregex_iterator(); ++it)
-        out.push_back((*it)[1]);
-    return out;
-}
-
-std::string value(const std::vector<std::string>& lines, std::size_t n, const std::string& key) {
-    if (n >= lines.size())
-        return "<no report " + std::to_string(n) + ">";
-    std::smatch m;
-    if (std::regex_search(lines[n], m, std::regex("(?:^| )" + key + "=(\"[^\"]*\"|[^ ]*)")))
-        return m[1];
-    return {};
-}
 
 bool haveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -53,8 +34,7 @@ void writeSettings(const std::string& folder, const std::string& text) {
 } // namespace
 
 TEST(StoreEndToEnd, BuyPacksAndCuesPayOnTheCarrierPageUseTheCueAndCollectTheRewards) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     if (!haveTool("xdotool"))
         GTEST_SKIP() << "needs xdotool to press the payment page's buttons";
     const std::string name = "store";
@@ -137,21 +117,21 @@ TEST(StoreEndToEnd, BuyPacksAndCuesPayOnTheCarrierPageUseTheCueAndCollectTheRewa
                           {"--scene", "Store", "--software", "--seed", "5", "--run-for", "150"}, {}, true);
     player.join();
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto r = reports(run);
+    auto r = reportLines(run);
     ASSERT_GE(r.size(), 6u) << run.output;
-    EXPECT_EQ(value(r, 0, "coins"), "1500") << "a new account";
-    EXPECT_EQ(value(r, 0, "cash"), "100");
-    EXPECT_EQ(value(r, 1, "coins"), "7400") << "the 5900 pack, confirmed in the local store";
-    EXPECT_EQ(value(r, 2, "coins"), "400") << "4000 and 3000 for the two cues";
-    EXPECT_EQ(value(r, 2, "cues"), "\"'1';'22';'2'\"");
-    EXPECT_EQ(value(r, 2, "cueInUse"), "22");
-    EXPECT_EQ(value(r, 2, "qAim"), "2");
+    EXPECT_EQ(reportField(r[0], "coins"), "1500") << "a new account";
+    EXPECT_EQ(reportField(r[0], "cash"), "100");
+    EXPECT_EQ(reportField(r[1], "coins"), "7400") << "the 5900 pack, confirmed in the local store";
+    EXPECT_EQ(reportField(r[2], "coins"), "400") << "4000 and 3000 for the two cues";
+    EXPECT_EQ(reportField(r[2], "cues"), "\"'1';'22';'2'\"");
+    EXPECT_EQ(reportField(r[2], "cueInUse"), "22");
+    EXPECT_EQ(reportField(r[2], "qAim"), "2");
     EXPECT_TRUE(paid) << "the payment page window did not come up";
-    EXPECT_EQ(value(r, 3, "cash"), "110") << "credited by the gateway, read back from the back-end";
+    EXPECT_EQ(reportField(r[3], "cash"), "110") << "credited by the gateway, read back from the back-end";
     EXPECT_TRUE(run.printed("Purchase page closed")) << run.output;
-    EXPECT_EQ(value(r, 4, "avatar"), "7");
-    EXPECT_EQ(value(r, 5, "scene"), "\"4.Online\"");
-    EXPECT_EQ(value(r, 5, "cueAim"), "0.800000") << "aim stat 2 draws the aim lines 0.8 long";
+    EXPECT_EQ(reportField(r[4], "avatar"), "7");
+    EXPECT_EQ(reportField(r[5], "scene"), "\"4.Online\"");
+    EXPECT_EQ(reportField(r[5], "cueAim"), "0.800000") << "aim stat 2 draws the aim lines 0.8 long";
     EXPECT_TRUE(std::filesystem::exists(pages + "/page-1.png")) << "the payment page as the window showed it";
     EXPECT_TRUE(std::filesystem::exists(pages + "/page-2.png")) << "the page after paying";
     {
@@ -182,13 +162,14 @@ TEST(StoreEndToEnd, BuyPacksAndCuesPayOnTheCarrierPageUseTheCueAndCollectTheRewa
                               "quit\n",
                               {"--scene", "Store", "--software", "--run-for", "60"}, {}, true);
     ASSERT_EQ(rewards.exitCode, 0) << rewards.output;
-    auto w = reports(rewards);
+    auto w = reportLines(rewards);
     ASSERT_GE(w.size(), 4u) << rewards.output;
-    EXPECT_EQ(value(w, 0, "coins"), "400");
-    EXPECT_NE(value(w, 0, "dialog").find("collect 1000 coins"), std::string::npos) << "the loot box is open";
-    EXPECT_EQ(value(w, 1, "coins"), "1400") << "the chest's 1000 coins";
-    EXPECT_NE(value(w, 2, "dialog").find("1000 coins to keep you playing"), std::string::npos)
+    EXPECT_EQ(reportField(w[0], "coins"), "400");
+    EXPECT_NE(reportField(w[0], "dialog").find("collect 1000 coins"), std::string::npos)
+        << "the loot box is open";
+    EXPECT_EQ(reportField(w[1], "coins"), "1400") << "the chest's 1000 coins";
+    EXPECT_NE(reportField(w[2], "dialog").find("1000 coins to keep you playing"), std::string::npos)
         << "the free gift opened";
-    EXPECT_EQ(value(w, 3, "coins"), "2400") << "the gift's 1000 coins";
+    EXPECT_EQ(reportField(w[3], "coins"), "2400") << "the gift's 1000 coins";
     ::unsetenv("ZEMBRO_WEBVIEW_SNAPSHOTS");
 }
