@@ -32,10 +32,15 @@ Engine::Engine() : scheduler_(time_), previous_(gCurrent) {
     noteLiveSetChanged();
 }
 
+EngineSystem::~EngineSystem() {
+    for (Engine* e : std::vector<Engine*>(engines_))
+        e->removeSystem(*this);
+}
+
 Engine::~Engine() {
-    // Facilities made after the engine are gone by now: leave them out.
-    systems_.clear();
     shutdown();
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems_))
+        removeSystem(*s);
     if (gCurrent == this)
         gCurrent = previous_;
 }
@@ -581,12 +586,16 @@ void Engine::setApplicationFocus(bool focused) {
 }
 
 void Engine::addSystem(EngineSystem& system) {
-    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end())
-        systems_.push_back(&system);
+    if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end())
+        return;
+    systems_.push_back(&system);
+    system.engines_.push_back(this);
 }
 
 void Engine::removeSystem(EngineSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
+    auto& joined = system.engines_;
+    joined.erase(std::remove(joined.begin(), joined.end(), this), joined.end());
 }
 
 // ---- scenes ----

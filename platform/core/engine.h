@@ -24,16 +24,25 @@ namespace zb {
 class Engine;
 class CloneMap;
 
-// A facility that joins the loop (input, physics, rendering, audio, web requests).
+// A facility that joins the loop (input, physics, rendering, audio, web requests). It leaves every engine
+// it joined when it goes, so facilities and the engine may end in any order: the engine's teardown
+// (Engine::shutdown) only ever reaches the facilities still there.
 class EngineSystem {
 public:
-    virtual ~EngineSystem() = default;
+    EngineSystem() = default;
+    EngineSystem(const EngineSystem&) = delete;
+    EngineSystem& operator=(const EngineSystem&) = delete;
+    virtual ~EngineSystem();
     virtual void input(Engine&) {}
     virtual void physicsStep(Engine&, float /*stepSeconds*/) {}
     virtual void afterUpdate(Engine&) {} // after routines and tweens, before lateUpdate
     virtual void render(Engine&) {}
     virtual void objectDestroyed(Object&) {}
     virtual void componentDestroyed(Component&) {}
+
+private:
+    friend class Engine;
+    std::vector<Engine*> engines_; // the engines it has joined
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -114,11 +123,12 @@ public:
     std::uint64_t liveSetStamp() const { return liveSetStamp_; }
     void noteLiveSetChanged();
 
-    // Destroys every object now (onDisable, then onDestroy for all); the app calls it before its facilities
-    // go, so components can still reach them while they end. The destructor does the same.
+    // Destroys every object now (onDisable, then onDestroy for all) while the facilities still joined can
+    // see it. The app calls it before its facilities go, so components can still reach them while they
+    // end; the destructor does the same with the facilities that are still there.
     void shutdown();
 
-    // Facilities.
+    // Facilities, called in the order they were added.
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
     template <class T> T* system() const;

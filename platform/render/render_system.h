@@ -11,45 +11,26 @@
 // at once. Engine::requestRedraw() is only a hint (the engine raises it for every transform set);
 // invalidate() forces the next frame. Software frames (window with the software renderer, offscreen) are
 // redrawn and shown only where renderers changed (Renderer::pixelBounds), so one rolling ball costs a
-// ball-sized redraw. The window's events are read here: closing quits the engine, focus
-// changes reach Engine::setApplicationFocus, and input goes to the InputSystem through InputEventSource.
+// ball-sized redraw (see damage_tracker.h; the drawing itself is scene_drawer.h). The window's events are
+// read here (render_target.h): closing quits the engine, focus changes reach Engine::setApplicationFocus,
+// and input goes to the InputSystem through InputEventSource.
 #include "platform/core/engine.h"
+#include "platform/render/damage_tracker.h"
 #include "platform/render/picture.h"
 #include "platform/render/raw_input.h"
 #include "platform/render/render_device.h"
-#include "platform/render/renderer_choice.h"
+#include "platform/render/render_options.h"
+#include "platform/render/render_target.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zb {
 
 class Camera;
 class Renderer;
-
-enum class RenderBackend { Window, Offscreen, Headless };
-
-struct RenderOptions {
-    RenderBackend backend = RenderBackend::Window;
-    int width = 1280;
-    int height = 720;
-    std::string title = "Zembro";
-    bool resizable = true;
-    bool fullscreen = false;
-    bool vsync = true;
-    // How the window draws (see renderer_choice.h); `software` forces the software path.
-    RenderDriver driver = RenderDriver::Auto;
-    bool software = false;
-    // The window is made but not shown (screenshots in tests still work).
-    bool hidden = false;
-    // Colour of the letterbox bars and of anything no camera covers.
-    Color clearColor = Color::black();
-    // Frame-rate cap while animating when the display's rate is unknown.
-    float fallbackRefreshHz = 60;
-};
 
 struct RenderFrameStats {
     std::uint64_t framesDrawn = 0;
@@ -116,32 +97,22 @@ public:
     RenderDevice& device();
 
 private:
-    struct Backend;
-    struct Drawn {
-        std::uint64_t state = 0;    // what was drawn: settings stamp, pose, object
-        std::optional<Rect> bounds; // where, in pixels
-        std::uint64_t frame = 0;    // last frame it was live
-    };
     void pumpEvents(Engine* engine);
-    void handleWindowEvents(Engine* engine);
+    void takeWindowEvents(WindowEvents& events);
     void renderFrame(Engine& engine, bool show);
     std::vector<Camera*> liveCameras(Engine& engine) const;
     // Every camera and renderer on a live object, found again only when the live set changed.
     void relist(const Engine& engine) const;
-    std::uint64_t cameraSignature(const std::vector<Camera*>& cameras) const;
-    std::optional<Rect> boundsOf(const Renderer& r, const std::vector<Camera*>& cameras,
-                                 std::uint64_t frame) const;
-    bool partialRedraws() const;
-    void drawScene(Engine& engine, const std::vector<Camera*>& cameras, const std::vector<Rect>& regions,
-                   bool full);
-    void present(const std::vector<Rect>& regions, bool full);
+    void drawFrame(Engine& engine, const std::vector<Camera*>& cameras, const Damage& damage);
 
     RenderOptions options_;
-    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<RenderTarget> target_;
+    DamageTracker damage_;
     RenderFrameStats stats_;
-    std::unordered_map<const Renderer*, Drawn> drawn_;
-    std::uint64_t cameraSignature_ = 0;
-    std::uint64_t frameNumber_ = 0;
+    std::vector<RawInputEvent> queue_; // window input not yet taken by the InputSystem
+    Engine* engine_ = nullptr;         // the engine that last drew, told about closing and focus
+    bool quitPending_ = false;
+    std::optional<bool> focusPending_;
     bool forceRedraw_ = true;
     bool drewLastFrame_ = false;
     bool eventsPending_ = false;

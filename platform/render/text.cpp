@@ -1,11 +1,11 @@
 #include "platform/render/text.h"
 
 #include "platform/core/log.h"
+#include "platform/render/font_files.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
-#include <fontconfig/fontconfig.h>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -98,7 +98,7 @@ const char* scriptTag(Script s) {
     return "Latn";
 }
 
-struct FontFile {
+struct FontEntry {
     std::string path;
     int index = 0;
     bool searched = false;
@@ -117,7 +117,7 @@ struct TextEngine::Impl {
     bool ttfReady = false;
     bool fontsChecked = false;
     bool anyFont = false;
-    FontFile files[kScriptCount][2];
+    FontEntry files[kScriptCount][2];
 
     struct OpenFont {
         TTF_Font* font = nullptr;
@@ -198,45 +198,17 @@ struct TextEngine::Impl {
         }
     }
 
-    FontFile& file(Script s, bool bold) {
-        FontFile& f = files[int(s)][bold ? 1 : 0];
+    FontEntry& file(Script s, bool bold) {
+        FontEntry& f = files[int(s)][bold ? 1 : 0];
         if (f.searched)
             return f;
         f.searched = true;
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        if (!config)
-            return f;
-        FcPattern* pattern = FcPatternCreate();
-        std::string fam = family(s);
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcCharSet* need = FcCharSetCreate();
-        FcCharSetAddChar(need, sample(s));
-        FcPatternAddCharSet(pattern, FC_CHARSET, need);
-        if (s == Script::Japanese)
-            FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
-        if (match) {
-            FcChar8* path = nullptr;
-            int index = 0;
-            FcCharSet* has = nullptr;
-            bool covers = FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-                          FcCharSetHasChar(has, sample(s));
-            if (covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-                FcPatternGetInteger(match, FC_INDEX, 0, &index);
-                f.path = reinterpret_cast<const char*>(path);
-                f.index = index;
-            }
-            FcPatternDestroy(match);
-        }
-        FcCharSetDestroy(need);
-        FcPatternDestroy(pattern);
-        FcConfigDestroy(config);
+        FontQuery query{family(s), bold, sample(s), s == Script::Japanese ? "ja" : ""};
+        FontFile found = findFont(query);
+        f.path = found.path;
+        f.index = found.index;
         if (f.path.empty())
-            log::error("text: no font found for " + fam);
+            log::error("text: no font found for " + query.family);
         return f;
     }
 
@@ -251,7 +223,7 @@ struct TextEngine::Impl {
             fontLru.splice(fontLru.begin(), fontLru, it->second.lru);
             return it->second.font;
         }
-        FontFile& f = file(s, bold);
+        FontEntry& f = file(s, bold);
         if (f.path.empty()) {
             if (s != Script::Latin)
                 return font(Script::Latin, bold, size);

@@ -88,8 +88,6 @@ TEST(FullHandPicture, ElevenCountedCardsFitApartOnBothTables) {
             std::string(::testing::TempDir()) + (solo ? "solo" : "online") + "-eleven-cards.png";
         EXPECT_TRUE(render.saveScreenshot(engine, path)) << path;
         std::printf("picture: %s\n", path.c_str());
-        engine.removeSystem(world);
-        engine.removeSystem(render);
     }
     zb::art::unregisterArt();
 }

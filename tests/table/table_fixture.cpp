@@ -37,10 +37,6 @@ TableFixture::TableFixture(bool solo, std::uint64_t seed, std::function<void(zb:
     engine.frame(0); // starts its components (the racks, the deal)
 }
 
-TableFixture::~TableFixture() {
-    engine.removeSystem(*world);
-}
-
 void TableFixture::run(float seconds) {
     for (float t = 0; t < seconds; t += frameStep)
         engine.frame(frameStep);

@@ -25,7 +25,6 @@ public:
     // Builds the scene with the racks and the deal of this seed. `physics` may tune the world first.
     explicit TableFixture(bool solo, std::uint64_t seed = 1,
                           std::function<void(zb::TablePhysics&)> physics = {});
-    ~TableFixture();
     TableFixture(const TableFixture&) = delete;
     TableFixture& operator=(const TableFixture&) = delete;
 

@@ -2,6 +2,7 @@
 #include "platform/core/instance.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,4 +232,60 @@ TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObjectAndItsOtherComponents
     journal.clear();
     engine.frame(0.005f);
     EXPECT_EQ(journal, (std::vector<std::string>{"b.update", "b.late"}));
+}
+
+namespace {
+// A facility that reports the objects the engine tells it about, and can be reached while one ends.
+struct WatchingSystem : EngineSystem {
+    std::vector<std::string> gone;
+    void objectDestroyed(Object& o) override { gone.push_back(o.name()); }
+};
+
+// Reaches the facility from onDestroy, as a sound or a body leaving its world does.
+struct Leaver : Component {
+    bool* saw = nullptr;
+    void onDestroy() override {
+        if (saw)
+            *saw = engine().system<WatchingSystem>() != nullptr;
+    }
+};
+} // namespace
+
+// The engine and its facilities end in either order; components reach the facilities still there.
+TEST(EngineTeardown, FacilitiesAndTheEngineEndInEitherOrder) {
+    bool saw = false;
+    {
+        WatchingSystem facility; // made first: outlives the engine
+        {
+            Engine engine;
+            engine.addSystem(facility);
+            engine.createObject("ball").addComponent<Leaver>().saw = &saw;
+        }
+        EXPECT_TRUE(saw) << "the facility is still there while the components end";
+        EXPECT_EQ(facility.gone, (std::vector<std::string>{"ball"}));
+    }
+    saw = true;
+    Engine engine;
+    {
+        WatchingSystem facility; // goes first: leaves the engine
+        engine.addSystem(facility);
+        engine.createObject("cue").addComponent<Leaver>().saw = &saw;
+    }
+    EXPECT_EQ(engine.system<WatchingSystem>(), nullptr);
+    engine.shutdown(); // reaches no facility that is gone
+    EXPECT_FALSE(saw);
+}
+
+TEST(EngineTeardown, OneFacilityMayJoinTwoEngines) {
+    auto first = std::make_unique<Engine>();
+    Engine second;
+    WatchingSystem facility;
+    first->addSystem(facility);
+    second.addSystem(facility);
+    first->createObject("a");
+    second.createObject("b");
+    first.reset();
+    EXPECT_EQ(second.system<WatchingSystem>(), &facility) << "still joined to the other engine";
+    second.shutdown();
+    EXPECT_EQ(facility.gone, (std::vector<std::string>{"a", "b"}));
 }

@@ -17,7 +17,6 @@ struct Space {
     Engine engine;
     std::vector<SeenEvent> log;
     explicit Space(const TablePhysics& s = {}) : world(s) { engine.addSystem(world); }
-    ~Space() { engine.removeSystem(world); }
 
     Object& ball(const std::string& tag, Vec3 at, int layer = 0, bool keeper = true) {
         TablePhysics s = world.settings();
@@ -332,7 +331,6 @@ TEST(PhysicsWorld, ComponentsMadeBeforeTheWorldJoinAtItsFirstStep) {
     engine.frame(0.02f);
     EXPECT_TRUE(world.raycast({-2, 0, -0.24f}, {1, 0, 0}));
     EXPECT_NEAR(o.position().x, 0.02f, 1e-5f);
-    engine.removeSystem(world);
 }
 
 TEST(PhysicsWorld, OffsetAndScaledShapesAreWhereTheQueriesSayTheyAre) {

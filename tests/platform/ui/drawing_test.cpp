@@ -25,11 +25,7 @@ struct Pixels : ::testing::Test {
             GTEST_SKIP() << "no software renderer";
         h->engine.addSystem(*render);
     }
-    void TearDown() override {
-        if (render)
-            h->engine.removeSystem(*render);
-        owner.reset();
-    }
+    void TearDown() override { owner.reset(); }
     Picture frame() {
         h->step();
         render->drawNow(h->engine);
