@@ -23,6 +23,11 @@ public:
 
 struct Totals {
     int matches = 0, wins = 0, shots = 0, pots = 0, fouls = 0, undecided = 0;
+    // Per-seed lines let a change to the game's structure show it plays every match exactly as before.
+    static void seed(const char* table, int seed, int shots, const std::string& result) {
+        std::printf("%s_seed_%d_shots: %d shots\n", table, seed, shots);
+        std::printf("%s_seed_%d_result: %s\n", table, seed, result.empty() ? "UNDECIDED" : result.c_str());
+    }
     void print(const char* table) const {
         double m = matches > 0 ? matches : 1, s = shots > 0 ? shots : 1;
         std::printf("%s_matches: %d matches\n", table, matches);
@@ -45,6 +50,7 @@ void soloMatches(int count, Totals& totals) {
         totals.fouls += m.fouls;
         totals.wins += m.result == "WIN";
         totals.undecided += m.result.empty();
+        totals.seed("scripted_solo", seed, m.shots, m.result);
     }
 }
 
@@ -86,6 +92,7 @@ void twoPlayerMatches(int count, Totals& totals) {
         totals.shots += shots;
         totals.wins += g.result == "WIN";
         totals.undecided += g.result.empty();
+        totals.seed("scripted_two_player", seed, shots, g.result);
         BallsController::logicAI = nullptr;
     }
 }

@@ -21,6 +21,10 @@ int main() {
         simulated += t.engine.time().time;
         shots += m.shots;
         wins += m.result == "WIN" ? 1 : 0;
+        // Per-seed lines let a change to the game's structure show it plays every match exactly as before.
+        std::printf("solo_match_seed_%d_shots: %d shots\n", seed, m.shots);
+        std::printf("solo_match_seed_%d_result: %s\n", seed,
+                    m.result.empty() ? "UNDECIDED" : m.result.c_str());
         if (m.stuck || m.result.empty()) {
             std::printf("solo match %d did not end (%d shots)\n", seed, m.shots);
             return 1;

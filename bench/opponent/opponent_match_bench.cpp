@@ -43,6 +43,12 @@ int main() {
             botPots += m.botPots;
             shots += m.shots;
             idle += m.idleTurns;
+            // Per-seed lines let a change to the game's structure show it plays every match exactly as
+            // before.
+            std::printf("opponent_%s_seed_%d_shots: %d shots\n", opponent::DifficultyName(level), seed,
+                        m.shots);
+            std::printf("opponent_%s_seed_%d_result: %s\n", opponent::DifficultyName(level), seed,
+                        m.result.empty() ? "UNDECIDED" : m.result.c_str());
         }
         const char* name = opponent::DifficultyName(level);
         std::printf("opponent_%s_pot_rate: %.3f pots/shot (%d of %d shots)\n", name,
