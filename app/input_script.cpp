@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include "app/scenes/help_overlay.h"
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/modal_window.h"
 #include "platform/ui/rect_transform.h"
 #include "table/balls_controller.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/shot_controller.h"
 

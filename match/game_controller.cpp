@@ -1,5 +1,7 @@
 #include "match/game_controller.h"
 
+#include "audio/table_sounds.h"
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
@@ -21,10 +23,6 @@
 #include "platform/render/resources.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_label.h"
-#include "table/balls_manager.h"
-#include "table/cue_controller.h"
-#include "table/solo_cue_controller.h"
-#include "table/table_sounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,7 +91,7 @@ void GameController::SoloStart() {
     if (myAvatar && gm.Myavatar)
         myAvatar->setPicture(gm.Myavatar);
     zb::Engine& e = engine();
-    soloCuecontrol = componentOn<Solo_CueController>(e, "CueBall");
+    soloCuecontrol = componentOn<ShotTurnHooks>(e, "CueBall");
     redcards = componentOn<RedCards>(e, "Foul");
     if (!SoloTimer)
         SoloTimer = e.find("SoloTimer");
@@ -115,7 +113,7 @@ void GameController::SoloStart() {
 void GameController::TwoPlayerStart() {
     GameManager& gm = GameManager::Instance();
     zb::Engine& e = engine();
-    onlineCuecontrol = componentOn<CueController>(e, "CueBall");
+    onlineCuecontrol = componentOn<ShotTurnHooks>(e, "CueBall");
     redcards = componentOn<RedCards>(e, "Foul");
     // The counters write into the two-player header's texts.
     if (UIController2VS* header = UIController2VS::Instance) {
@@ -161,7 +159,7 @@ void GameController::ResetRules() {
     GameManager::Instance().iLost = false;
 }
 
-ShotController* GameController::ActiveCueController() const {
+ShotTurnHooks* GameController::ActiveCueController() const {
     if (soloCuecontrol)
         return soloCuecontrol;
     return onlineCuecontrol;
@@ -173,29 +171,21 @@ void GameController::ReadyShot() {
     if (gm.Solo) {
         if (!soloCuecontrol)
             return;
-        soloCuecontrol->myCardsDeck = SoloDeck;
-        soloCuecontrol->JokerCard = JokerCard;
-        soloCuecontrol->startRoutine(soloCuecontrol->ShowAllControls(true), "ShowAllControls");
+        soloCuecontrol->TakeHand(SoloDeck, JokerCard, nullptr);
+        soloCuecontrol->ShowControls();
         if (registry)
             registry->CUE_DROP = true;
-        if (soloCuecontrol->ballHand)
-            soloCuecontrol->ballHand->setActive(true);
         isplayRing = true;
         return;
     }
     if (!gm.OppBot || !onlineCuecontrol)
         return;
-    onlineCuecontrol->myCardsDeck = LeftDeck;
-    onlineCuecontrol->L_JokerCard = L_JokerCard;
-    onlineCuecontrol->R_JokerCard = R_JokerCard;
-    onlineCuecontrol->startRoutine(onlineCuecontrol->ShowAllControls(true), "ShowAllControls");
+    onlineCuecontrol->TakeHand(LeftDeck, L_JokerCard, R_JokerCard);
+    onlineCuecontrol->ShowControls();
     if (registry)
         registry->CUE_DROP = true;
-    if (onlineCuecontrol->ballHand)
-        onlineCuecontrol->ballHand->setActive(true);
     // The first turn's clock starts with the first shot, not with the deal.
-    if (onlineCuecontrol->turntimerscript)
-        onlineCuecontrol->turntimerscript->resetTimers(1);
+    onlineCuecontrol->ResetTurnClock();
     isplayRing = true;
 }
 
@@ -300,13 +290,13 @@ zb::Routine GameController::impactLater() {
 }
 
 bool GameController::isDragging() const {
-    ShotController* c = ActiveCueController();
-    return c && c->displayTouched;
+    ShotTurnHooks* c = ActiveCueController();
+    return c && c->IsDragging();
 }
 
 void GameController::TouchToGo() {
-    if (ShotController* c = ActiveCueController(); c && c->hooks.StartCueRot)
-        c->hooks.StartCueRot();
+    if (ShotTurnHooks* c = ActiveCueController())
+        c->TapTurn();
 }
 
 void GameController::ActiveCueRotate() {
@@ -392,7 +382,7 @@ void GameController::countRedCard() {
     }
     if (!gm.OppBot)
         return;
-    bool local = !onlineCuecontrol || onlineCuecontrol->isLocalPlayer;
+    bool local = !onlineCuecontrol || onlineCuecontrol->IsLocalPlayer();
     std::int32_t& count = local ? L_RedCardCount : R_RedCardCount;
     auto& bar = local ? L_RedCardsBar : R_RedCardsBar;
     count += 1;
@@ -531,12 +521,8 @@ void GameController::ShowRematchMessage() {
 
 void GameController::StopPlay(bool leaving) {
     isplayRing = false;
-    if (ShotController* c = ActiveCueController()) {
-        c->startShoot = false;
-        c->dataXchange = false;
-        c->stopRoutine("ShowAllControls");
-        c->HideAllControls();
-    }
+    if (ShotTurnHooks* c = ActiveCueController())
+        c->StopShot();
     if (BallsManager* registry = BallsManager::Instance) {
         if (leaving)
             for (auto* body : registry->RIGIDBODIES)
@@ -546,10 +532,8 @@ void GameController::StopPlay(bool leaving) {
     }
     if (sologamertimer)
         sologamertimer->setEnabled(false);
-    if (onlineCuecontrol && onlineCuecontrol->turntimerscript) {
-        onlineCuecontrol->turntimerscript->stopTimer = true;
-        onlineCuecontrol->turntimerscript->StopTickingSound();
-    }
+    if (onlineCuecontrol)
+        onlineCuecontrol->StopTurnClock();
     if (CardsManager* cards = CardsManager::Instance) {
         for (const char* name : {"SoloDealing", "TwoPlayerDealing", "SoloRedCard", "TwoPlayerRedCard"})
             cards->stopRoutine(name);

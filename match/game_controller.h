@@ -4,6 +4,7 @@
 // cards-left counters, decides the end of the match and starts the end sequences. The first controller of
 // a scene stays in charge.
 #include "game/cards_manager_hooks.h"
+#include "match/shot_turn_hooks.h"
 #include "platform/core/component.h"
 #include "platform/core/instance.h"
 #include "platform/core/routine.h"
@@ -23,9 +24,6 @@ class LineRenderer;
 } // namespace zb
 
 class CardDeck;
-class CueController;
-class Solo_CueController;
-class ShotController;
 class RedCards;
 class Solo_GameTimer;
 class JokerFlip;
@@ -87,8 +85,9 @@ public:
     bool isMircoScroll = false;
 
     // ---- match references ----
-    Solo_CueController* soloCuecontrol = nullptr;
-    CueController* onlineCuecontrol = nullptr;
+    // The shot controller on "CueBall": the solo table's, or the two-player table's (the other stays null).
+    ShotTurnHooks* soloCuecontrol = nullptr;
+    ShotTurnHooks* onlineCuecontrol = nullptr;
     CardDeck* SoloDeck = nullptr;
     CardDeck* LeftDeck = nullptr;
     CardDeck* RightDeck = nullptr;
@@ -164,8 +163,8 @@ public:
     void TouchToGo();
     void ActiveCueRotate();
     void DeacitveCueRotate();
-    CueController* GetOnlineCuecontroller() const { return onlineCuecontrol; }
-    ShotController* ActiveCueController() const;
+    ShotTurnHooks* GetOnlineCuecontroller() const { return onlineCuecontrol; }
+    ShotTurnHooks* ActiveCueController() const;
     void SetMy_CueSkin();
     void SetOpp_CueSkin();
     // The aiming circle takes the colour of the aimed ball (0 for a cushion).

@@ -1,12 +1,10 @@
 #include "match/online_turn_timer.h"
 
+#include "audio/table_sounds.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
-#include "table/balls_controller.h"
-#include "table/cue_controller.h"
-#include "table/table_sounds.h"
 
 #include <algorithm>
 
@@ -50,27 +48,16 @@ void Online_TurnTimer::update() {
     }
     if (fill > 0)
         return;
-    ::CueController* controller = CueController;
+    ShotTurnHooks* controller = CueController;
     if (!controller && GameController::Instance)
         controller = GameController::Instance->onlineCuecontrol;
     stopTimer = true;
-    if (controller) {
-        // A timed-out turn strikes nothing more: a release of this frame still waiting for its physics
-        // step, or the opponent's plan, is dropped.
-        controller->startShoot = false;
-        controller->shotBarSteps = 0;
-        if (side == 2 && BallsController::logicAI)
-            BallsController::logicAI->StopAI();
-    }
-    if (side == 1) {
+    if (side == 1)
         StopTickingSound();
-        if (controller) {
-            if (controller->hooks.HideShotBar)
-                controller->hooks.HideShotBar();
-            if (controller->hooks.ResetCue)
-                controller->hooks.ResetCue();
-        }
-    }
+    // A timed-out turn strikes nothing more: a release of this frame still waiting for its physics step,
+    // or the opponent's plan, is dropped.
+    if (controller)
+        controller->DropTimedOutShot(side == 1);
     if (GameController::Instance)
         GameController::Instance->WasFault = true;
     if (controller)

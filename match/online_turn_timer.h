@@ -6,7 +6,7 @@
 namespace zb {
 class Image;
 }
-class CueController;
+class ShotTurnHooks;
 
 class Online_TurnTimer : public zb::Component {
 public:
@@ -17,7 +17,7 @@ public:
     // Stopped until the first shot is readied, so the deal does not eat the first turn.
     bool stopTimer = true;
     bool timeSoundsStarted = false;
-    ::CueController* CueController = nullptr; // the controller whose turn is timed
+    ShotTurnHooks* CueController = nullptr; // the controller whose turn is timed
     // The rings' fill (kept here too, so the clock runs with or without ring pictures).
     float fill1 = 1, fill2 = 0;
 

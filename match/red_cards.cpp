@@ -1,5 +1,6 @@
 #include "match/red_cards.h"
 
+#include "audio/table_sounds.h"
 #include "game/card_dealer.h"
 #include "game/game_manager.h"
 #include "game/static_string.h"
@@ -10,7 +11,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_label.h"
 #include "platform/ui/animator.h"
-#include "table/table_sounds.h"
 
 int RedCards::FoulPictureIndex(const std::string& m) {
     if (m == StaticString::invalidShotNoBandContact || m == StaticString::invalidStrike)

@@ -1,9 +1,9 @@
 #include "match/solo_game_timer.h"
 
+#include "game/balls_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/text_label.h"
-#include "table/balls_manager.h"
 
 #include <cmath>
 

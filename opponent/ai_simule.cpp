@@ -1,5 +1,6 @@
 #include "opponent/ai_simule.h"
 
+#include "game/balls_manager.h"
 #include "game/cards_manager.h"
 #include "match/game_controller.h"
 #include "opponent/targets_ai.h"
@@ -10,7 +11,6 @@
 #include "platform/core/settings.h"
 #include "platform/physics/physics_world.h"
 #include "table/aiming/aim_rules.h"
-#include "table/balls_manager.h"
 #include "table/lock_z_position.h"
 #include "table/power/cue_pullback.h"
 #include "table/shot_controller.h"

@@ -1,12 +1,12 @@
 #include "table/balls_rack.h"
 
+#include "game/balls_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/ball_renderer.h"
-#include "table/balls_manager.h"
 #include "table/lock_z_position.h"
 #include "table/shot_controller.h"
 

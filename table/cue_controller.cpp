@@ -1,5 +1,6 @@
 #include "table/cue_controller.h"
 
+#include "game/balls_manager.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
 #include "game/static_string.h"
@@ -11,7 +12,6 @@
 #include "platform/render/renderer.h"
 #include "table/aiming/aim_rules.h"
 #include "table/balls_controller.h"
-#include "table/balls_manager.h"
 #include "table/funnle_controller.h"
 #include "table/lock_z_position.h"
 
@@ -246,4 +246,35 @@ void CueController::Rest_NavigationMeters() {
         hooks.RubbedCardDown();
     if (hooks.RubJokerDown)
         hooks.RubJokerDown();
+}
+
+void CueController::TakeHand(CardDeck* hand, zb::Object* jokerCard, zb::Object* opponentJokerCard) {
+    myCardsDeck = hand;
+    L_JokerCard = jokerCard;
+    R_JokerCard = opponentJokerCard;
+}
+
+void CueController::ResetTurnClock() {
+    if (turntimerscript)
+        turntimerscript->resetTimers(1);
+}
+
+void CueController::StopTurnClock() {
+    if (turntimerscript) {
+        turntimerscript->stopTimer = true;
+        turntimerscript->StopTickingSound();
+    }
+}
+
+void CueController::DropTimedOutShot(bool playersTurn) {
+    startShoot = false;
+    shotBarSteps = 0;
+    if (!playersTurn && BallsController::logicAI)
+        BallsController::logicAI->StopAI();
+    if (playersTurn) {
+        if (hooks.HideShotBar)
+            hooks.HideShotBar();
+        if (hooks.ResetCue)
+            hooks.ResetCue();
+    }
 }

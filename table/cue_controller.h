@@ -49,11 +49,16 @@ public:
     // The turn passes exactly when the shot was a fault.
     void TurnChange() override;
     bool IsLocalPlayer() const override { return isLocalPlayer; }
+    // What the referee and the turn clock ask (ShotTurnHooks).
+    void TakeHand(CardDeck* hand, zb::Object* jokerCard, zb::Object* opponentJokerCard) override;
+    void ResetTurnClock() override;
+    void StopTurnClock() override;
+    void DropTimedOutShot(bool playersTurn) override;
     void inMyTurn();
     void onOppTurn();
     // After 0.5 s: the cue back at the ball, turned toward the table's middle when `midaim`, then the power
     // bar (player's turn) and the aim guides.
-    zb::Routine ShowAllControls(bool midaim);
+    zb::Routine ShowAllControls(bool midaim) override;
     // Hides every ball label, releases the hint rings and lowers lifted cards.
     void Rest_NavigationMeters();
 

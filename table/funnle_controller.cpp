@@ -1,10 +1,10 @@
 #include "table/funnle_controller.h"
 
+#include "game/balls_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "table/balls_manager.h"
 #include "table/lock_z_position.h"
 
 void FunnleController::awake() {

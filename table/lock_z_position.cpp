@@ -1,5 +1,7 @@
 #include "table/lock_z_position.h"
 
+#include "audio/table_sounds.h"
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
@@ -14,11 +16,9 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/renderer.h"
 #include "table/aiming/ball_focus_circle.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/fake_shadow_controller.h"
 #include "table/funnle_controller.h"
-#include "table/table_sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +191,7 @@ void LockZPosition::jokerPot(int n) {
     if (!g)
         return;
     bool solo = GameManager::Instance().Solo;
-    bool local = solo || !g->onlineCuecontrol || g->onlineCuecontrol->isLocalPlayer;
+    bool local = solo || !g->onlineCuecontrol || g->onlineCuecontrol->IsLocalPlayer();
     bool right = local ? g->P1firstBallPot : g->P2firstBallPot;
     if (right) {
         g->JokerDroppedCount += 1;
@@ -233,7 +233,7 @@ void LockZPosition::twoHandCheck(int n) {
     if (!g)
         return;
     GameManager& gm = GameManager::Instance();
-    bool local = !g->onlineCuecontrol || g->onlineCuecontrol->isLocalPlayer;
+    bool local = !g->onlineCuecontrol || g->onlineCuecontrol->IsLocalPlayer();
     CardDeck* own = local ? g->LeftDeck : g->RightDeck;
     CardDeck* otherHand = local ? g->RightDeck : g->LeftDeck;
     auto& ownList = local ? gm.L_CurrentPottedBalls : gm.R_CurrentPottedBalls;

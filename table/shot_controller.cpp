@@ -1,7 +1,8 @@
 #include "table/shot_controller.h"
 
+#include "audio/table_sounds.h"
+#include "game/balls_manager.h"
 #include "match/game_controller.h"
-#include "match/joker_ro.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -10,11 +11,10 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/renderer.h"
 #include "table/aiming/aim_rules.h"
-#include "table/balls_manager.h"
 #include "table/fake_shadow_controller.h"
 #include "table/lock_z_position.h"
+#include "table/placement/joker_ro.h"
 #include "table/power/power_rules.h"
-#include "table/table_sounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +182,24 @@ void ShotController::HideAllControls() {
         ballHand->setActive(false);
     if (TargetLine)
         TargetLine->setActive(false);
+}
+
+void ShotController::ShowControls() {
+    startRoutine(ShowAllControls(true), "ShowAllControls");
+    if (ballHand)
+        ballHand->setActive(true);
+}
+
+void ShotController::StopShot() {
+    startShoot = false;
+    dataXchange = false;
+    stopRoutine("ShowAllControls");
+    HideAllControls();
+}
+
+void ShotController::TapTurn() {
+    if (hooks.StartCueRot)
+        hooks.StartCueRot();
 }
 
 void ShotController::restoreCueLayer() {

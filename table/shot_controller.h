@@ -9,8 +9,10 @@
 // ...). The few things this controller asks of them at a turn's start and end go through `hooks`, which
 // those components fill when they are created; an empty hook is skipped, so a table without them (a
 // headless run) still plays.
+#include "match/shot_turn_hooks.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/routine.h"
 #include "platform/physics/collision_handler.h"
 
 #include <functional>
@@ -64,7 +66,7 @@ struct ShotControllerHooks {
     std::function<void()> HideBallLabels;    // every ball's number label hidden
 };
 
-class ShotController : public zb::Component, public zb::CollisionHandler {
+class ShotController : public zb::Component, public zb::CollisionHandler, public ShotTurnHooks {
 public:
     // ---- the shot (strike, correction, end of shot) ----
     bool startShoot = false; // a shot is requested; consumed by the next physics step
@@ -138,9 +140,21 @@ public:
     // rolling it stops the balls that still move, logs it, and judges all the same.
     void CheckShotEnd();
     virtual void CheckLogic() = 0;
-    virtual void NextTurn() = 0;
+    void NextTurn() override = 0;
     // Hides the cue, the ball-in-hand marker and the aim guides.
-    virtual void HideAllControls();
+    void HideAllControls() override;
+
+    // ---- what the referee asks (ShotTurnHooks); the turn clock is the two-player table's ----
+    // The table's own lead-in to the next shot's controls (after 0.5 s), which ShowControls starts.
+    virtual zb::Routine ShowAllControls(bool midaim) = 0;
+    void ShowControls() override;
+    void StopShot() override;
+    bool IsLocalPlayer() const override { return true; }
+    void ResetTurnClock() override {}
+    void StopTurnClock() override {}
+    void DropTimedOutShot(bool) override {}
+    bool IsDragging() const override { return displayTouched; }
+    void TapTurn() override;
     // Puts the potted joker balls back on the table (JokerRo) and empties the potted-joker list.
     void JokerBallPosition();
     // Re-spots a potted cue ball (through the placement component; without one, on the first free point

@@ -1,5 +1,6 @@
 #include "table/solo_cue_controller.h"
 
+#include "game/balls_manager.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
 #include "game/static_string.h"
@@ -8,7 +9,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/renderer.h"
-#include "table/balls_manager.h"
 #include "table/funnle_controller.h"
 #include "table/lock_z_position.h"
 
@@ -171,4 +171,9 @@ void Solo_CueController::HideAllControls() {
         hooks.HideAccuBar();
     if (hooks.RubbedCardDown)
         hooks.RubbedCardDown();
+}
+
+void Solo_CueController::TakeHand(CardDeck* hand, zb::Object* jokerCard, zb::Object*) {
+    myCardsDeck = hand;
+    JokerCard = jokerCard;
 }

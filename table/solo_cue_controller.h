@@ -21,8 +21,10 @@ public:
     void setMyTurn();
     // After 0.5 s: the time's-up sequence when the clock has run out; otherwise the cue back at the ball,
     // turned toward the table's middle when `midaim`, then the accuracy bar, the power bar and the guides.
-    zb::Routine ShowAllControls(bool midaim);
+    zb::Routine ShowAllControls(bool midaim) override;
     void HideAllControls() override;
+    // What the referee asks at the start of a shot (ShotTurnHooks).
+    void TakeHand(CardDeck* hand, zb::Object* jokerCard, zb::Object* opponentJokerCard) override;
 
 protected:
     float strikePowerStat() const override;

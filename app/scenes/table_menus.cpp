@@ -2,8 +2,6 @@
 
 #include "app/art/art_paths.h"
 #include "game/game_manager.h"
-#include "match/balls_hash.h"
-#include "match/balls_number_control.h"
 #include "match/bot_game_menu.h"
 #include "match/game_menu.h"
 #include "match/match_popups.h"
@@ -23,6 +21,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_text.h"
+#include "table/aiming/balls_hash.h"
+#include "table/aiming/balls_number_control.h"
 
 using zb::Color;
 using zb::Vec2;

@@ -63,7 +63,7 @@ void twoPlayerMatches(int count, Totals& totals) {
         ScriptedPlayer player{std::uint64_t(seed)};
         GameController& g = t.game();
         GameManager& gm = GameManager::Instance();
-        auto& c = *g.onlineCuecontrol;
+        auto& c = t.twoPlayerController();
         ++totals.matches;
         if (!t.waitReady()) {
             ++totals.undecided;

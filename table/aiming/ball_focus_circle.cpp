@@ -1,11 +1,11 @@
 #include "table/aiming/ball_focus_circle.h"
 
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "match/joker_flip.h"
 #include "platform/core/engine.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/lock_z_position.h"
 #include "table/power/animator_states.h"
@@ -48,7 +48,7 @@ void BallFocusCircle::update() {
     GameController* g = GameController::Instance;
     if (!g || !g->isplayRing || hasHpress)
         return;
-    bool playersTurn = isSoloplaying || !g->onlineCuecontrol || g->onlineCuecontrol->isLocalPlayer;
+    bool playersTurn = isSoloplaying || !g->onlineCuecontrol || g->onlineCuecontrol->IsLocalPlayer();
     if (!playersTurn)
         return;
     secsToNext -= engine().time().deltaTime;

@@ -1,5 +1,6 @@
 #include "table/aiming/cue_aiming.h"
 
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/power/shot_bar_controller.h"
 #include "table/power/spin_controller.h"

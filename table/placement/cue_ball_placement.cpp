@@ -1,5 +1,6 @@
 #include "table/placement/cue_ball_placement.h"
 
+#include "game/balls_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -8,7 +9,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/fake_shadow_controller.h"
 #include "table/lock_z_position.h"

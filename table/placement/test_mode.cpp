@@ -1,9 +1,9 @@
 #include "table/placement/test_mode.h"
 
+#include "game/balls_manager.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "table/balls_manager.h"
 
 #include <vector>
 

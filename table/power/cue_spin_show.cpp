@@ -1,8 +1,8 @@
 #include "table/power/cue_spin_show.h"
 
+#include "game/balls_manager.h"
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/power/animator_states.h"
 #include "table/power/menu_color_controller.h"

@@ -37,7 +37,9 @@ void ClickToPoint::update() {
 
 void ClickToPoint::turnCue() {
     ++taps;
-    ShotController* c = GameController::Instance ? GameController::Instance->ActiveCueController() : nullptr;
+    auto* c = GameController::Instance
+                  ? dynamic_cast<ShotController*>(GameController::Instance->ActiveCueController())
+                  : nullptr;
     if (!c)
         if (zb::Object* ball = engine().find("CueBall"))
             c = ball->getComponent<ShotController>();

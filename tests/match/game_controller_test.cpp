@@ -1,12 +1,12 @@
 // The match controller's small rules: cue pictures, the aiming circle's material, the counters after the
 // deal, and the outcome test.
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "platform/core/object.h"
 #include "platform/render/text_label.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "tests/table/table_fixture.h"
 
@@ -45,7 +45,7 @@ TEST(GameController, CountersAfterTheDeals) {
         ASSERT_TRUE(t.waitReady());
         EXPECT_EQ(t.game().L_CardsLeftCountText->text(), "LEFT : 7");
         EXPECT_EQ(t.game().R_CardsLeftCountText->text(), "LEFT : 7");
-        EXPECT_TRUE(t.game().onlineCuecontrol->isLocalPlayer);
+        EXPECT_TRUE(t.game().onlineCuecontrol->IsLocalPlayer());
     }
 }
 

@@ -1,19 +1,19 @@
 // Jokers: the joker card's right, the praise for a run of joker pots, the re-spotting of potted joker
 // balls opposite each other, and the free-spot search that moves a blocked place in steps of 0.1.
 #include "app/scenes/table_scene.h"
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
 #include "game/static_string.h"
 #include "match/game_controller.h"
 #include "match/joker_flip.h"
-#include "match/joker_ro.h"
 #include "platform/core/object.h"
 #include "platform/core/prefs.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/text_label.h"
-#include "table/balls_manager.h"
 #include "table/lock_z_position.h"
+#include "table/placement/joker_ro.h"
 #include "table/shot_controller.h"
 #include "tests/table/table_fixture.h"
 

@@ -1,6 +1,4 @@
 // Ball labels and the show-numbers button on the real table, and the coin-flight emitter.
-#include "match/balls_hash.h"
-#include "match/balls_number_control.h"
 #include "match/collecting_effect_controller.h"
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
@@ -8,6 +6,8 @@
 #include "platform/core/object.h"
 #include "platform/input/pointer.h"
 #include "table/aiming/ball_focus_circle.h"
+#include "table/aiming/balls_hash.h"
+#include "table/aiming/balls_number_control.h"
 #include "tests/table/table_fixture.h"
 
 #include <gtest/gtest.h>

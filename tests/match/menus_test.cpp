@@ -1,5 +1,6 @@
 // The in-match menus on the real tables: the one free restart and its caption, paid restarts that wait for
 // the back-end, the marker cleared by a fresh entry, and leaving either table during a rolling shot.
+#include "game/balls_manager.h"
 #include "game/coin_updates.h"
 #include "game/game_manager.h"
 #include "match/bot_game_menu.h"
@@ -11,7 +12,6 @@
 #include "platform/core/prefs.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui_text.h"
-#include "table/balls_manager.h"
 #include "table/shot_controller.h"
 #include "tests/table/table_fixture.h"
 

@@ -1,6 +1,7 @@
 // Two-player matches on the headless engine with real physics: the scripted player shoots on both sides
 // (a test stands in for the computer opponent, whose planner is a later piece), the turn passes exactly on
 // a fault, red cards arrive before the turn changes, and each hand loses its potted ranks at its own turn.
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
@@ -8,7 +9,6 @@
 #include "match/red_cards.h"
 #include "platform/core/object.h"
 #include "table/balls_controller.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "tests/table/scripted_player.h"
 #include "tests/table/table_fixture.h"
@@ -36,7 +36,7 @@ TEST(OnlineMatch, BothSidesPlayToAnEndWithTurnsCardsAndCountersConsistent) {
         ScriptedPlayer player(seed);
         GameController& g = t.game();
         GameManager& gm = GameManager::Instance();
-        auto& c = *g.onlineCuecontrol;
+        auto& c = t.twoPlayerController();
         ASSERT_TRUE(t.waitReady());
         int leftFouls = 0, rightFouls = 0, shots = 0, opponentShots = 0;
         auto joker = [](zb::Object* card) { return card->getComponent<JokerFlip>()->Face; };

@@ -127,7 +127,7 @@ TEST(TwoPlayerRedCards, OpponentsFourthRedCardIsTheLocalPlayersWin) {
     ASSERT_TRUE(t.waitReady());
     GameController& g = t.game();
     g.R_RedCardCount = 3;
-    auto* cue = g.onlineCuecontrol;
+    auto* cue = &t.twoPlayerController();
     cue->isLocalPlayer = false;
     foul(t, StaticString::wrongNumber);
     EXPECT_EQ(g.R_RedCardCount, 4);

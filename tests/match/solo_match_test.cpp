@@ -1,6 +1,7 @@
 // Whole solo matches on the headless engine with real physics: a scripted player aims at the balls of its
 // hand and shoots through the shot request, until the match is won or lost. After every shot the flags and
 // counters must agree with the table, the hand and the cards.
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
@@ -9,7 +10,6 @@
 #include "match/red_cards.h"
 #include "match/solo_game_timer.h"
 #include "platform/core/object.h"
-#include "table/balls_manager.h"
 #include "table/shot_controller.h"
 #include "tests/table/scripted_player.h"
 #include "tests/table/table_fixture.h"

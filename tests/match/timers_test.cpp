@@ -1,5 +1,7 @@
 // The solo clock (rolling time only, its display and blink, time's up at the next shot preparation) and
 // the two-player turn clock.
+#include "audio/table_sounds.h"
+#include "game/balls_manager.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "match/online_turn_timer.h"
@@ -7,9 +9,7 @@
 #include "match/solo_timeblinker.h"
 #include "platform/core/object.h"
 #include "platform/render/text_label.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
-#include "table/table_sounds.h"
 #include "tests/table/table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(TurnClock, LocalTurnLastsTurnTimePlusTheCueTimeStatAndTicksAtAQuarter) {
     TableFixture t(false, 84);
     GameManager::Instance().qTime = 5;
     ASSERT_TRUE(t.waitReady());
-    auto& clock = *t.game().onlineCuecontrol->turntimerscript;
+    auto& clock = *t.twoPlayerController().turntimerscript;
     clock.TurnTime = 20;
     clock.resetTimers(1);
     EXPECT_FLOAT_EQ(clock.TurnLength(1), 25);
@@ -114,7 +114,7 @@ TEST(TurnClock, ATimedOutTurnPassesWithoutARedCard) {
     TableFixture t(false, 85);
     ASSERT_TRUE(t.waitReady());
     GameController& g = t.game();
-    auto& c = *g.onlineCuecontrol;
+    auto& c = t.twoPlayerController();
     auto& clock = *c.turntimerscript;
     clock.TurnTime = 3;
     clock.resetTimers(1);

@@ -6,6 +6,7 @@
 #include "app/scenes/game_scene.h"
 #include "app/scenes/lobby_scene.h"
 #include "app/scenes/table_scene.h"
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/game_manager.h"
 #include "game/match_saves.h"
@@ -21,7 +22,6 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/prefs.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/shot_controller.h"
 #include "tests/online/online_fixture.h"
@@ -223,7 +223,7 @@ TEST_F(MatchEndTest, TwoPlayerWinAndLossReachTheFinishScreenWhichPaysOnceAndLead
         TableFixture& t = table(false, win ? 31 : 32);
         ASSERT_TRUE(t.waitReady());
         GameController* g = &t.game();
-        auto& c = *g->onlineCuecontrol;
+        auto& c = t.twoPlayerController();
         // Three red cards each already; the next foul decides the match.
         g->L_RedCardCount = win ? 0 : 3;
         g->R_RedCardCount = 3;
@@ -265,7 +265,8 @@ TEST_F(MatchEndTest, TwoPlayerWinAndLossReachTheFinishScreenWhichPaysOnceAndLead
             EXPECT_EQ(storedCoins(), std::to_string(kStartCoins + 2000 - 600));
             ASSERT_TRUE(play(
                 [&] {
-                    ShotController* shot = GameController::Instance->ActiveCueController();
+                    auto* shot =
+                        dynamic_cast<ShotController*>(GameController::Instance->ActiveCueController());
                     return shot && shot->controlsShown;
                 },
                 40))

@@ -14,7 +14,7 @@ BotMatchRun PlayBotMatch(TableFixture& t, ScriptedPlayer& player, const MatchChe
     BotMatchRun m;
     GameController& g = t.game();
     GameManager& gm = GameManager::Instance();
-    CueController& c = *g.onlineCuecontrol;
+    CueController& c = t.twoPlayerController();
     auto* bot = dynamic_cast<AI_Simule*>(BallsController::logicAI);
     double start = t.engine.time().time;
     // The red-card flow of the last shot is over (its card dealt, its presentation gone).

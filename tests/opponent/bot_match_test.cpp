@@ -1,6 +1,7 @@
 // The computer opponent against the scripted player, whole matches on the headless engine with real
 // physics: every opponent turn ends in its own shot, and after every shot the flags, counters, hands and
 // turn order agree with the rules.
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
@@ -9,7 +10,6 @@
 #include "opponent/ai_simule.h"
 #include "platform/core/object.h"
 #include "table/balls_controller.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "tests/opponent/bot_match.h"
 #include "tests/table/scripted_player.h"
@@ -32,7 +32,7 @@ TEST(BotMatch, PlaysToAnEndOverManySeedsWithEveryTurnConsistent) {
         ScriptedPlayer player(seed);
         GameController& g = t.game();
         GameManager& gm = GameManager::Instance();
-        CueController& c = *g.onlineCuecontrol;
+        CueController& c = t.twoPlayerController();
         auto* bot = dynamic_cast<AI_Simule*>(BallsController::logicAI);
         ASSERT_NE(bot, nullptr) << "the two-player table carries the planner";
         ASSERT_TRUE(t.waitReady());

@@ -1,6 +1,7 @@
 // The opponent's planner on the headless table with real physics: which ball and pocket it picks, from
 // layouts built for each rule, and the shot it then plays.
 #include "app/scenes/table_scene.h"
+#include "game/balls_manager.h"
 #include "game/card.h"
 #include "game/cards_manager.h"
 #include "match/game_controller.h"
@@ -11,7 +12,6 @@
 #include "platform/physics/rigidbody.h"
 #include "table/aiming/aim_rules.h"
 #include "table/balls_controller.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/lock_z_position.h"
 #include "table/power/power_rules.h"
@@ -38,7 +38,7 @@ struct Planner {
     Planner() {
         EXPECT_TRUE(t.waitReady());
         ai = dynamic_cast<AI_Simule*>(BallsController::logicAI);
-        c = t.game().onlineCuecontrol;
+        c = &t.twoPlayerController();
         c->isLocalPlayer = false;
         allTargets = ai->targetsAI->targets;
         AI_SimuleHook::aijokerpotted = 0;

@@ -1,19 +1,19 @@
 // Fouls and pots as real physics produces them: the ball set up on the cloth, the shot struck through the
 // shot request, the facts recorded by the balls' contacts and pockets, and the judging that follows.
 #include "app/scenes/table_scene.h"
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/game_manager.h"
 #include "game/static_string.h"
 #include "match/game_controller.h"
 #include "match/joker_flip.h"
-#include "match/joker_ro.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/ball_renderer.h"
-#include "table/balls_manager.h"
 #include "table/funnle_controller.h"
 #include "table/lock_z_position.h"
+#include "table/placement/joker_ro.h"
 #include "table/shot_controller.h"
 #include "tests/table/table_fixture.h"
 

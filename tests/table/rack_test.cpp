@@ -1,8 +1,8 @@
 // The rack: balls 1, 14 and 15 always on their fixed slots, the other twelve varying from rack to rack.
 #include "app/scenes/table_scene.h"
+#include "game/balls_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
-#include "table/balls_manager.h"
 #include "table/rack_slots.h"
 #include "tests/table/table_fixture.h"
 

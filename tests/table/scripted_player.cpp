@@ -50,7 +50,7 @@ ScriptedPlayer::Shot ScriptedPlayer::plan(const TableFixture& t) {
     zb::Vec2 cue = t.controller().object().position().xy();
     // The shooter's hand and joker right (the opponent's on its turn at the two-player table).
     bool solo = GameManager::Instance().Solo;
-    bool local = solo || !g.onlineCuecontrol || g.onlineCuecontrol->isLocalPlayer;
+    bool local = solo || !g.onlineCuecontrol || g.onlineCuecontrol->IsLocalPlayer();
     CardDeck* hand = solo ? g.SoloDeck : local ? g.LeftDeck : g.RightDeck;
     bool jokerRight = local ? g.P1firstBallPot : g.P2firstBallPot;
     std::vector<int> targets;

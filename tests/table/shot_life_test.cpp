@@ -1,6 +1,7 @@
 // The shot's life on real physics: the strike through the shot request, the contacts and pots it records,
 // the end-of-shot check, and a shot that never settles.
 #include "app/scenes/table_scene.h"
+#include "game/balls_manager.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
 #include "game/static_string.h"
@@ -8,7 +9,6 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/rigidbody.h"
-#include "table/balls_manager.h"
 #include "table/lock_z_position.h"
 #include "table/shot_controller.h"
 #include "tests/table/table_fixture.h"

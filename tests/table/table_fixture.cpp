@@ -1,6 +1,8 @@
 #include "tests/table/table_fixture.h"
 
 #include "app/scenes/table_scene.h"
+#include "audio/table_sounds.h"
+#include "game/balls_manager.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
@@ -12,10 +14,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/resources.h"
 #include "table/aiming/aim_rules.h"
-#include "table/balls_manager.h"
+#include "table/cue_controller.h"
 #include "table/lock_z_position.h"
 #include "table/shot_controller.h"
-#include "table/table_sounds.h"
 
 TableFixture::TableFixture(bool solo, std::uint64_t seed, std::function<void(zb::TablePhysics&)> physics) {
     zb::log::setQuiet(true);
@@ -63,7 +64,10 @@ GameController& TableFixture::game() const {
     return *GameController::Instance;
 }
 ShotController& TableFixture::controller() const {
-    return *GameController::Instance->ActiveCueController();
+    return dynamic_cast<ShotController&>(*GameController::Instance->ActiveCueController());
+}
+CueController& TableFixture::twoPlayerController() const {
+    return dynamic_cast<CueController&>(*GameController::Instance->onlineCuecontrol);
 }
 BallsManager& TableFixture::registry() const {
     return *BallsManager::Instance;

@@ -43,6 +43,8 @@ public:
 
     GameController& game() const;
     ShotController& controller() const;
+    // The two-player table's shot controller (the fixture of a solo table has none).
+    CueController& twoPlayerController() const;
     BallsManager& registry() const;
     CardsManager& cards() const;
     RedCards& redCards() const;

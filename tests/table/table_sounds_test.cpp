@@ -1,12 +1,12 @@
 // The balls' own sounds play on a pool beside the sound component, under the player's sound settings.
 #include "audio/sound_controller.h"
 #include "audio/sound_object.h"
+#include "audio/table_sounds.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
-#include "table/table_sounds.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // that runs out, a press on the spin button out of turn, a red card without its animation, and a potted
 // ball whose hint was held on.
 #include "app/scenes/table_scene.h"
+#include "audio/table_sounds.h"
+#include "game/balls_manager.h"
 #include "game/game_manager.h"
 #include "game/static_string.h"
 #include "match/game_controller.h"
@@ -13,10 +15,8 @@
 #include "platform/physics/table_geometry.h"
 #include "table/aiming/ball_focus_circle.h"
 #include "table/balls_controller.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/power/cue_spin_show.h"
-#include "table/table_sounds.h"
 #include "tests/table/table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ struct TwoPlayerTable {
         planner = BallsController::logicAI;
         BallsController::logicAI = &opponent;
         EXPECT_TRUE(t.waitReady());
-        c = t.game().onlineCuecontrol;
+        c = &t.twoPlayerController();
     }
     ~TwoPlayerTable() { BallsController::logicAI = planner; }
     // Runs the turn clock out within a frame too short for a physics step.

@@ -3,6 +3,7 @@
 // controller, aim and placement; a cue with its detector; the guide lines; a few object balls and
 // cushions; the drag and tap areas; the power bar; the touch dispatcher. Input is injected through the
 // InputSystem and frames are run by hand, so a test sees exactly which frame an effect appears in.
+#include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/game_manager.h"
 #include "match/game_controller.h"
@@ -18,7 +19,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_label.h"
 #include "table/aiming/cue_aiming.h"
-#include "table/balls_manager.h"
 #include "table/cue_controller.h"
 #include "table/lock_z_position.h"
 #include "table/placement/cue_ball_placement.h"

@@ -1,9 +1,9 @@
-#include "match/joker_ro.h"
+#include "table/placement/joker_ro.h"
 
+#include "game/balls_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/rigidbody.h"
-#include "table/balls_manager.h"
 #include "table/fake_shadow_controller.h"
 #include "table/lock_z_position.h"
 

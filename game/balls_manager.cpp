@@ -1,4 +1,4 @@
-#include "table/balls_manager.h"
+#include "game/balls_manager.h"
 
 #include "platform/core/object.h"
 

@@ -1,4 +1,4 @@
-#include "table/table_sounds.h"
+#include "audio/table_sounds.h"
 
 #include "audio/clips/sound_clips.h"
 #include "audio/sound_controller.h"

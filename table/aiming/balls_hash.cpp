@@ -1,4 +1,4 @@
-#include "match/balls_hash.h"
+#include "table/aiming/balls_hash.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"

@@ -1,10 +1,10 @@
-#include "match/balls_number_control.h"
+#include "table/aiming/balls_number_control.h"
 
-#include "match/balls_hash.h"
 #include "match/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "table/aiming/ball_focus_circle.h"
+#include "table/aiming/balls_hash.h"
 #include "table/shot_controller.h"
 
 void BallsNumberControl::start() {
