@@ -14,6 +14,8 @@
 #include "platform/input/input_system.h"
 #include "platform/render/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/popup_manager.h"
+#include "platform/ui/popup_window.h"
 #include "platform/ui/ui_text.h"
 #include "ui_anim/main_menu_animate.h"
 
@@ -68,6 +70,12 @@ void MainMenu::update() {
         }
         return;
     }
+    // A window of the pop-up layer (the leaderboard) draws over the dialogs: the key closes it first.
+    if (auto* popups = zb::PopupManager::Instance)
+        if (auto* top = popups->top()) {
+            top->close();
+            return;
+        }
     // The back key opens the exit dialog over anything; pressed again, it closes it.
     if (info()->Exit_Dialog && info()->Exit_Dialog->activeSelf())
         info()->HideExitMessage();
@@ -254,6 +262,22 @@ void MainMenu::Load3X5JackPot() {
 }
 void MainMenu::Load3X5Hold() {
     unavailableGame();
+}
+
+void MainMenu::BuyCashTime() {
+    if (!info())
+        return;
+    info()->HideCashTimeExchange();
+    if (!reachability::deviceReachable()) {
+        info()->ShowNoInternet();
+        return;
+    }
+    if (GameManager::Instance().MyCashs <= 9) {
+        info()->ShowMessage(NOTENOUGHCASH);
+        return;
+    }
+    if (buyChestTime)
+        buyChestTime();
 }
 
 void MainMenu::LeaveGame() {

@@ -45,6 +45,8 @@ public:
     MainMenuAnimate* menuAnimate = nullptr; // the wipe and the opponent matching
     const std::string NOTENOUGHCOINS = "Not Enough Coins";
     const std::string NOTENOUGHCASH = "Not Enough Cash";
+    // The reward chest's paid skip: charges 10 cash, then claims the chest (the scene sets it).
+    std::function<void()> buyChestTime;
     // The store panel that was just shown, for the store's own code to fill its list.
     std::function<void(zb::Object& panel)> onStorePanelShown;
 
@@ -62,6 +64,8 @@ public:
     void Load3X3Slot();
     void Load3X5JackPot();
     void Load3X5Hold();
+    // Skips the reward chest's wait for 10 cash (the exchange dialog's confirm action).
+    void BuyCashTime();
     void LeaveGame();
     // The player cancelled a search before its fee was charged: the menu is free again.
     void EntryCancelled();

@@ -1,5 +1,6 @@
 #include "menus/main_menu_info.h"
 
+#include "online/reachability.h"
 #include "platform/core/engine.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -91,7 +92,14 @@ void MainMenuInfo::ShowLootBox() {
     showDialog(LootBox_Dialog);
 }
 void MainMenuInfo::CloseLootBox() {
-    hideDialog(LootBox_Dialog, false);
+    // Offline the loot box stays open and claimable.
+    if (!reachability::deviceReachable()) {
+        ShowNoInternet();
+        return;
+    }
+    if (claimLootBox)
+        claimLootBox();
+    HideLootBox();
 }
 void MainMenuInfo::HideLootBox() {
     hideDialog(LootBox_Dialog, false);

@@ -4,6 +4,7 @@
 #include "platform/core/component.h"
 #include "platform/core/instance.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     bool hideTopDialog();
     // While set, EnableOthersButtons leaves the buttons locked (a table is being entered).
     bool keepLocked = false;
+    // The reward chest's claim of 1000 coins (the scene sets it to the chest's); run by CloseLootBox once
+    // the internet check has passed. The chest forgets its stored start once the coins are kept.
+    std::function<void()> claimLootBox;
 
 protected:
     void awake() override;

@@ -50,6 +50,3 @@ class UINoInternetPopUp : public zb::Component {
 protected:
     void onEnable() override;
 };
-
-// The leaderboard pop-up: a window of the pop-up manager with nothing of its own.
-class UILeaderBoardPopup : public zb::Component {};

@@ -4,6 +4,7 @@
 #include "online/user_data_text.h"
 #include "online/user_profile.h"
 #include "platform/core/clone_map.h"
+#include "platform/core/object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_text.h"
 
@@ -33,4 +34,20 @@ void UILeaderBoardEntry::onCloned(const zb::CloneMap& map) {
     leaderboardNameText = map.remap(leaderboardNameText);
     leaderboardScoreText = map.remap(leaderboardScoreText);
     Badge = map.remap(Badge);
+}
+
+void fillLeaderboardRows(PoolUILeaderboardEntry& pool, std::vector<UILeaderBoardEntry*>& rows,
+                         const std::vector<zb::playfab::PlayerLeaderboardEntry>& board) {
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        pool.ReturnToObjectPool(**it);
+    rows.clear();
+    for (const auto& entry : board) {
+        UILeaderBoardEntry* row = pool.GetFromObjectPool();
+        if (!row)
+            break;
+        row->SetLeaderboardEntry(entry);
+        rows.push_back(row);
+        zb::Object* parent = row->object().parent();
+        row->object().setSiblingIndex(parent ? parent->childCount() - 1 : 0);
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/render/picture.h"
 
 #include <string>
+#include <vector>
 
 namespace zb {
 class Image;
@@ -28,3 +29,8 @@ public:
 
 // The pool of leaderboard rows.
 class PoolUILeaderboardEntry : public ObjectPool<UILeaderBoardEntry> {};
+
+// Returns every row in `rows` to the pool (last first), then fills one row per entry in board order, each
+// moved to the end of its parent's children so that the rows appear in list order.
+void fillLeaderboardRows(PoolUILeaderboardEntry& pool, std::vector<UILeaderBoardEntry*>& rows,
+                         const std::vector<zb::playfab::PlayerLeaderboardEntry>& board);

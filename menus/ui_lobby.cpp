@@ -262,24 +262,16 @@ void UILobby::DisplayNameUpdated(const std::string& name, bool success) {
 }
 
 void UILobby::LeaderboardHighscoreUpdated(const std::vector<zb::playfab::PlayerLeaderboardEntry>& board) {
-    if (poolUILeaderboardEntry)
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            poolUILeaderboardEntry->ReturnToObjectPool(**it);
-    entries.clear();
-    if (!poolUILeaderboardEntry)
+    if (!poolUILeaderboardEntry) {
+        entries.clear();
         return;
-    bool reread = false;
-    for (const auto& entry : board) {
-        UILeaderBoardEntry* row = poolUILeaderboardEntry->GetFromObjectPool();
-        if (!row)
-            break;
-        row->SetLeaderboardEntry(entry);
-        entries.push_back(row);
-        row->object().setSiblingIndex(row->object().parent() ? row->object().parent()->childCount() - 1 : 0);
-        if (entry.PlayFabId == FabManager::playfabID && UserProfile::Instance &&
-            entry.StatValue != UserProfile::Instance->highscore)
-            reread = true;
     }
+    fillLeaderboardRows(*poolUILeaderboardEntry, entries, board);
+    bool reread = false;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (board[i].PlayFabId == FabManager::playfabID && UserProfile::Instance &&
+            board[i].StatValue != UserProfile::Instance->highscore)
+            reread = true;
     if (reread && FabManager::Instance)
         FabManager::Instance->GetLeaderboardDelayed("Highscore");
 }

@@ -2,6 +2,7 @@
 
 #include "app/art/art_paths.h"
 #include "app/scenes/account_popup.h"
+#include "app/scenes/leaderboard_popup.h"
 #include "app/scenes/matching_overlay.h"
 #include "app/scenes/menu_kit.h"
 #include "menus/match_making.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/modal_window.h"
 #include "platform/ui/popup_manager.h"
-#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_text.h"
@@ -28,9 +28,9 @@ namespace kit = menu_kit;
 namespace {
 
 // Scene values.
-constexpr float kLevelCap = 10;      // the level that fills the level bar
-constexpr float kProfileRetry = 8;   // seconds before the waiting screen offers a retry
-constexpr int kLeaderboardRows = 10; // rows visible in the board panel
+constexpr float kLevelCap = 10;     // the level that fills the level bar
+constexpr float kProfileRetry = 8;  // seconds before the waiting screen offers a retry
+constexpr int kLeaderboardRows = 8; // rows visible in the board panel
 
 LobbyStoreBuilder& storeBuilder() {
     static LobbyStoreBuilder b;
@@ -108,51 +108,13 @@ void leaderboard(Object& c, UILobby& lobby) {
     kit::label(p, "Title", "LEADERBOARD", 28, {0.5f, 1}, {0, -36}, {400, 40}, kit::kGold, true);
     kit::label(p, "Caption", "Highscore", 18, {0.5f, 1}, {0, -64}, {400, 24}, kit::kDim);
     Object& list = ui::child(p, "Rows");
-    RectTransform::of(list).place({0.5f, 1}, {0.5f, 1}, {0, -86}, {410, 420});
-    list.addComponent<RectMask>();
-    Object& poolObject = ui::child(list, "RowPool");
-    RectTransform::of(poolObject).place({0.5f, 1}, {0.5f, 1}, {0, 0}, {410, 420});
-    auto& pool = poolObject.addComponent<PoolUILeaderboardEntry>();
-    lobby.poolUILeaderboardEntry = &pool;
-
-    // The row template: a stripe with the badge, the place and name, and the score.
-    Object& row = ui::child(c, "LeaderboardRow");
-    RectTransform::of(row).setSizeDelta({400, 46});
-    auto& stripe = row.addComponent<Image>();
-    stripe.setColor(Color(1, 1, 1, 0.06f));
-    stripe.setCornerRadius(12);
-    auto& entry = row.addComponent<UILeaderBoardEntry>();
-    Image& badge = ui::image(row, "Badge", {});
-    RectTransform::of(badge.object()).place({0, 0.5f}, {0, 0.5f}, {6, 0}, {40, 40});
-    entry.Badge = &badge;
-    entry.FisrtBadge = kit::picture(art::badgePath(1));
-    entry.SecondBadge = kit::picture(art::badgePath(2));
-    entry.ThirdBadge = kit::picture(art::badgePath(3));
-    UiText& name = ui::text(row, "Name", "", 22, TextAlign::MiddleLeft, kit::kText);
-    RectTransform::of(name.object()).stretch(54, 0, 110, 0);
-    entry.leaderboardNameText = &name;
-    UiText& score = ui::text(row, "Score", "", 22, TextAlign::MiddleRight, kit::kGold);
-    score.setBold(true);
-    RectTransform::of(score.object()).stretch(290, 0, 14, 0);
-    entry.leaderboardScoreText = &score;
-    row.setTemplate(true);
-    row.setActive(false);
-    pool.opTemplate = &row;
+    RectTransform::of(list).place({0.5f, 1}, {0.5f, 1}, {0, -86}, {410, kLeaderboardRows * 48.0f});
+    lobby.poolUILeaderboardEntry = &leaderboardRows(list, c, {400, 46});
+    // The whole board and the player's rank.
+    kit::button(
+        p, "FullBoard", "FULL BOARD", {0.5f, 0}, {0, 38}, {220, 50}, Color::rgba8(58, 72, 104),
+        [] { menu_popups::show(kLeaderboardPopup); }, 20);
 }
-
-// The rows stack down from the top of the pool in child order.
-class RowStack : public Component {
-protected:
-    void lateUpdate() override {
-        float y = 0;
-        for (Object* child : object().children()) {
-            if (!child->activeSelf())
-                continue;
-            RectTransform::of(*child).place({0.5f, 1}, {0.5f, 1}, {0, y}, {400, 44});
-            y -= 48;
-        }
-    }
-};
 
 Object& storeMount(Object& c, const std::string& name, const std::string& title, UiText*& coins,
                    UiText*& cash) {
@@ -191,7 +153,6 @@ void buildLobbyScene(Engine& e) {
     header(c, lobby);
     tableCards(c, lobby);
     leaderboard(c, lobby);
-    lobby.poolUILeaderboardEntry->object().addComponent<RowStack>();
 
     Object& cueStore =
         storeMount(c, "CueStore", "CUE STORE", lobby.CoinsAmount_CueStore, lobby.CashAmount_CueStore);
@@ -235,6 +196,7 @@ void buildLobbyScene(Engine& e) {
                                     "LEAVE", "STAY");
     exit.onConfirm().addListener([&e] { e.quit(); });
     buildAccountPopup(layer);
+    buildLeaderboardPopup(layer);
 
     auto& back = layer.addComponent<kit::BackKey>();
     back.before = [] {

@@ -1,12 +1,16 @@
 #include "app/scenes/main_menu_scene.h"
 
 #include "app/art/art_paths.h"
+#include "app/scenes/leaderboard_popup.h"
 #include "app/scenes/matching_overlay.h"
 #include "app/scenes/menu_kit.h"
+#include "app/scenes/store_content.h"
 #include "audio/audio_on_off.h"
+#include "economy/chest_time.h"
 #include "menus/main_menu.h"
 #include "menus/main_menu_info.h"
 #include "menus/match_making.h"
+#include "menus/menu_popups.h"
 #include "online/fab_manager.h"
 #include "online/playfab_manager.h"
 #include "platform/core/engine.h"
@@ -218,6 +222,54 @@ void buildMainMenuScene(Engine& e) {
                 [&info] { info.HideAudioSetting(); });
     info.AudioSet_Dialog = audio.parent();
 
+    // The reward chest's loot box and its cash-time exchange.
+    UiText* lootText = nullptr;
+    Object& loot = dialog(dialogs, "LootBox_Dialog", "Your chest is ready!", &lootText);
+    lootText->setText("Open it to collect 1000 coins.");
+    kit::button(loot, "Collect", "COLLECT", {0.5f, 0}, {0, 44}, {220, 56}, kit::kGreen,
+                [&info] { info.CloseLootBox(); });
+    info.LootBox_Dialog = loot.parent();
+    UiText* exchangeText = nullptr;
+    Object& exchange = dialog(dialogs, "CashTimeX_Dialog", "Open the chest now?", &exchangeText);
+    exchangeText->setText("Skip the wait for 10 cash and collect 1000 coins.");
+    kit::button(exchange, "NotNow", "NOT NOW", {0.5f, 0}, {-120, 44}, {200, 56}, Color::rgba8(58, 72, 104),
+                [&info] { info.HideCashTimeExchange(); });
+    kit::button(exchange, "Pay", "PAY 10", {0.5f, 0}, {120, 44}, {200, 56}, kit::kGreen,
+                [&menu] { menu.BuyCashTime(); });
+    info.CashTimeX_Dialog = exchange.parent();
+    info.CoinsAmounttext = menu.CoinsAmount;
+    info.CashAmounttext = menu.CashsAmount;
+
+    // The reward chest, left of the logo under the header; its dialogs are the menu's.
+    Image& rewards = ui::panel(main, "RewardsCard", Color::rgba8(22, 32, 56, 235), 18);
+    RectTransform::of(rewards.object()).place({0, 1}, {0, 1}, {24, -100}, {410, 144});
+    ChestDialogs chestDialogs{[&info] { info.ShowLootBox(); }, [&info] { info.ShowCashTimeExchange(); }};
+    ChestTime& chest = buildChest(rewards.object(), dialogs, true, &chestDialogs);
+    auto told = [&info, &chest](ChestTime::ClaimResult r) {
+        if (r == ChestTime::ClaimResult::Claimed) {
+            if (chest.timertext)
+                chest.timertext->setText("Collected");
+            return;
+        }
+        if (r == ChestTime::ClaimResult::NoInternet)
+            info.ShowNoInternet();
+        else
+            info.ShowMessage(chestClaimMessage(r));
+    };
+    info.claimLootBox = [&chest, told] { chest.ClaimLootBox(told); };
+    menu.buyChestTime = [&chest, told] { chest.BuyTimeWithCash(told); };
+
+    // The leaderboard card, right of the logo: it opens the board's pop-up.
+    Image& board = ui::panel(main, "LeaderboardCard", Color::rgba8(22, 32, 56, 235), 18);
+    RectTransform::of(board.object()).place({1, 1}, {1, 1}, {-24, -100}, {410, 144});
+    kit::label(board.object(), "Title", "LEADERBOARD", 26, {0.5f, 1}, {0, -28}, {380, 34}, kit::kGold, true);
+    kit::label(board.object(), "Caption", "The best players and your rank", 18, {0.5f, 1}, {0, -58},
+               {380, 26}, kit::kDim);
+    Button& view = kit::button(
+        board.object(), "ViewLeaderboard", "VIEW BOARD", {0.5f, 0}, {0, 36}, {220, 50}, kit::kBlue,
+        [] { menu_popups::show(kLeaderboardPopup); }, 20);
+    info.StopInteractableButtons.push_back(&view);
+
     Image& wipe = ui::panel(master, "TransWipeInImage", Color::rgba8(8, 14, 26));
     RectTransform::of(wipe.object()).stretch();
     wipe.setType(ImageType::Filled);
@@ -226,7 +278,9 @@ void buildMainMenuScene(Engine& e) {
     wipe.setFillAmount(1);
     wipe.setRaycastTarget(false);
 
-    kit::sceneLoader(kit::popupLayer(e));
+    Object& layer = kit::popupLayer(e);
+    kit::sceneLoader(layer);
+    buildLeaderboardPopup(layer);
 
     MatchingValues matching;
     matching.matchingwaittime = Settings::shared().getFloat("matching.wait_seconds", 5);

@@ -82,7 +82,7 @@ void waitingTriangle(Object& plate) {
 
 MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& values,
                                       std::function<void()> onCancel) {
-    Object& c = kit::screen(engine, "MatchingCanvas", 30, false);
+    Object& c = kit::screen(engine, "MatchingCanvas", kit::kMatchingOrder, false);
     auto& group = c.addComponent<CanvasGroup>();
     group.setAlpha(0);
     group.setInteractable(false);

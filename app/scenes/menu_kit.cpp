@@ -176,7 +176,7 @@ ModalWindow& messageWindow(Object& parent, const std::string& id, const std::str
 }
 
 Object& popupLayer(Engine& engine) {
-    Object& layer = ui::canvas(engine, "PopupCanvas", 50);
+    Object& layer = ui::canvas(engine, "PopupCanvas", kPopupOrder);
     layer.addComponent<PopupManager>();
     return layer;
 }

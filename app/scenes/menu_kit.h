@@ -33,6 +33,14 @@ inline const Color kRed = Color::rgba8(200, 52, 52);
 inline const Color kText = Color::rgba8(244, 246, 250);
 inline const Color kDim = Color::rgba8(170, 184, 206);
 
+// Drawing order of a menu scene's canvases, bottom to top. The matching screen covers the menu and its
+// header extras; the store's windows and the pop-ups stay above it.
+inline constexpr int kMenuOrder = 0;
+inline constexpr int kHeaderExtrasOrder = 10;
+inline constexpr int kMatchingOrder = 30;
+inline constexpr int kStoreOverlayOrder = 40;
+inline constexpr int kPopupOrder = 50;
+
 PictureHandle picture(const std::string& path);
 
 // A screen canvas with the menu backdrop filling it.

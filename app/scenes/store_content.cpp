@@ -3,6 +3,7 @@
 #include "app/art/art_paths.h"
 #include "app/scenes/lobby_scene.h"
 #include "app/scenes/main_menu_scene.h"
+#include "app/scenes/menu_kit.h"
 #include "app/scenes/store_cells.h"
 #include "economy/chest_time.h"
 #include "economy/cue_cell_controls.h"
@@ -273,7 +274,23 @@ void buildStorePopups(Object& popupLayer, UICuestore* cueStore) {
         cueStore->onRefused = [&refused](const std::string&) { refused.open(); };
 }
 
-ChestTime& buildChest(Object& parent, Object& popups, bool compact) {
+std::string chestClaimMessage(ChestTime::ClaimResult r) {
+    switch (r) {
+    case ChestTime::ClaimResult::Claimed:
+        return "1000 coins collected!";
+    case ChestTime::ClaimResult::NoInternet:
+        return "No internet connection.";
+    case ChestTime::ClaimResult::NotEnoughCash:
+        return "Not Enough Cash";
+    case ChestTime::ClaimResult::NotReady:
+        return "The chest is not ready yet.";
+    case ChestTime::ClaimResult::Refused:
+        break;
+    }
+    return "The coins could not be added. Try again.";
+}
+
+ChestTime& buildChest(Object& parent, Object& popups, bool compact, const ChestDialogs* dialogs) {
     Button& chestButton =
         compact ? button(parent, "Rewards", "Rewards", {0, 0.5f}, {14, 0}, {170, 116}, kChest, 22)
                 : button(parent, "Rewards", "Rewards", {0.5f, 1}, {0, -72}, {270, 100}, kChest, 24);
@@ -295,34 +312,39 @@ ChestTime& buildChest(Object& parent, Object& popups, bool compact) {
         RectTransform::of(skip.object()).place({1, 0}, {1, 0}, {-12, 16}, {196, 46});
     }
 
-    ModalWindow& info = message(popups, "rewardmessage", "Rewards", "");
-    ModalWindow& lootBox =
-        message(popups, "lootbox", "Your chest is ready!", "Open it to collect 1000 coins.", "Collect");
-    ModalWindow& exchange = message(popups, "cashtime", "Open the chest now?",
-                                    "Skip the wait for 10 cash and collect 1000 coins.", "Pay 10", true);
-    chest.ShowLootBox = [&lootBox] { lootBox.open(); };
-    auto claimed = [&info, &chest](ChestTime::ClaimResult r) {
-        if (r == ChestTime::ClaimResult::Claimed) {
-            if (chest.timertext)
-                chest.timertext->setText("Collected");
-            return;
-        }
-        info.setDescriptionText(r == ChestTime::ClaimResult::NoInternet      ? "No internet connection."
-                                : r == ChestTime::ClaimResult::NotEnoughCash ? "Not Enough Cash"
-                                : r == ChestTime::ClaimResult::NotReady
-                                    ? "The chest is not ready yet."
-                                    : "The coins could not be added. Try again.");
-        info.open();
-    };
-    lootBox.onConfirm().addListener([&chest, claimed] { chest.ClaimLootBox(claimed); });
-    exchange.onConfirm().addListener([&chest, claimed] { chest.BuyTimeWithCash(claimed); });
-    skip.onClick().addListener([&exchange] { exchange.open(); });
+    std::function<void()> showLootBox, showExchange;
+    if (dialogs) {
+        showLootBox = dialogs->showLootBox;
+        showExchange = dialogs->showExchange;
+        chest.ShowLootBox = showLootBox;
+    } else {
+        ModalWindow& info = message(popups, "rewardmessage", "Rewards", "");
+        ModalWindow& lootBox =
+            message(popups, "lootbox", "Your chest is ready!", "Open it to collect 1000 coins.", "Collect");
+        ModalWindow& exchange = message(popups, "cashtime", "Open the chest now?",
+                                        "Skip the wait for 10 cash and collect 1000 coins.", "Pay 10", true);
+        showLootBox = [&lootBox] { lootBox.open(); };
+        showExchange = [&exchange] { exchange.open(); };
+        chest.ShowLootBox = showLootBox;
+        auto claimed = [&info, &chest](ChestTime::ClaimResult r) {
+            if (r == ChestTime::ClaimResult::Claimed) {
+                if (chest.timertext)
+                    chest.timertext->setText("Collected");
+                return;
+            }
+            info.setDescriptionText(chestClaimMessage(r));
+            info.open();
+        };
+        lootBox.onConfirm().addListener([&chest, claimed] { chest.ClaimLootBox(claimed); });
+        exchange.onConfirm().addListener([&chest, claimed] { chest.BuyTimeWithCash(claimed); });
+    }
+    skip.onClick().addListener([showExchange] { showExchange(); });
     // While the chest waits its button offers to skip the wait; once ready its loot box opens by itself.
-    chestButton.onClick().addListener([&chest, &lootBox, &exchange] {
+    chestButton.onClick().addListener([&chest, showLootBox, showExchange] {
         if (chest.claimable())
-            lootBox.open();
+            showLootBox();
         else
-            exchange.open();
+            showExchange();
     });
     // Without a chest on offer there is nothing to skip, and the timer says who the chest is for.
     struct SkipOnOffer : Component {
@@ -420,25 +442,18 @@ void installStoreContent() {
             else if (&panel == &cuePanel)
                 cues.ShowOwnedCuesStore();
         };
-        Object& overlay = ui::canvas(engine, "StoreOverlay", 40);
+        Object& overlay = ui::canvas(engine, "StoreOverlay", menu_kit::kStoreOverlayOrder);
         buildPurchasePlumbing(engine, overlay);
         Object& popups = ui::child(overlay, "StorePopups");
         RectTransform::of(popups).stretch();
         buildStorePopups(popups, &cues);
-        // The reward chest, left of the logo under the header.
-        if (menu.MainMenuCanvas) {
-            Image& card = ui::panel(*menu.MainMenuCanvas, "RewardsCard", Color::rgba8(22, 32, 56, 235), 18);
-            RectTransform::of(card.object()).place({0, 1}, {0, 1}, {24, -100}, {410, 144});
-            ChestTime& chest = buildChest(card.object(), popups, true);
-            chest.setUpOnStart = true; // the menu is made with the player's data in
-        }
     });
     // The lobby's cue store and shop windows.
     setLobbyStoreBuilder([](Object& cueStoreContent, Object& shopContent) {
         Engine& engine = cueStoreContent.engine();
         UICuestore& cues = buildCueStore(cueStoreContent, {940, 470});
         buildShop(shopContent, {940, 470});
-        Object& overlay = ui::canvas(engine, "StoreOverlay", 40);
+        Object& overlay = ui::canvas(engine, "StoreOverlay", menu_kit::kStoreOverlayOrder);
         buildPurchasePlumbing(engine, overlay);
         Object& popups = ui::child(overlay, "StorePopups");
         RectTransform::of(popups).stretch();
@@ -449,9 +464,8 @@ void installStoreContent() {
         layout.timer = {{0.5f, 1}, {-90, -60}, {260, 24}};
         layout.flightFrom = {550, 687};
         layout.flightTo = {732, 674};
-        Object& header = ui::child(overlay, "GiftHeader");
-        RectTransform::of(header).stretch();
-        header.setSiblingIndex(0); // under the pop-ups
+        // On a canvas of its own under the matching screen, which must cover it (the pop-ups stay on top).
+        Object& header = ui::canvas(engine, "GiftHeader", menu_kit::kHeaderExtrasOrder);
         FreeCoinsTime& gift = buildFreeGift(header, popups, layout);
         gift.timertext->setFontSize(16);
         if (auto* profile = engine.findComponent<UserProfile>())

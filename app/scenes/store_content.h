@@ -3,7 +3,11 @@
 // pack lists, the shop with its three tabs, the purchase plumbing (platform store products, the carrier
 // purchase on "Main Camera" with its panel) and the store's pop-ups. Used by the Store scene, the main
 // menu's store canvas and the lobby's cue store and shop.
+#include "economy/chest_time.h"
 #include "platform/core/math.h"
+
+#include <functional>
+#include <string>
 
 namespace zb {
 class Engine;
@@ -14,7 +18,6 @@ class UICuestore;
 class PackCellController;
 class PurchaseWebView;
 class ZembroShop;
-class ChestTime;
 class FreeCoinsTime;
 
 namespace zb::app {
@@ -30,10 +33,19 @@ PurchaseWebView& buildPurchasePlumbing(Engine& engine, Object& overlay);
 // "notenoughcoins", "notenoughcash", "purchasefailed" under a pop-up manager's object.
 void buildStorePopups(Object& popupLayer, UICuestore* cueStore);
 
+// The scene's own dialogs for the reward chest: what opens the loot box and the cash-time exchange (their
+// buttons claim through the chest).
+struct ChestDialogs {
+    std::function<void()> showLootBox, showExchange;
+};
+// What the player is told at the end of a claim.
+std::string chestClaimMessage(ChestTime::ClaimResult result);
+
 // The reward chest under `parent`: the chest button, its timer and the skip offer, stacked in the top 250
 // pixels of a 310-wide column, or side by side in a 410 x 144 card (`compact`); the loot box and the
-// cash-time exchange under `popups`.
-ChestTime& buildChest(Object& parent, Object& popups, bool compact = false);
+// cash-time exchange under `popups`, unless the scene has `dialogs` of its own.
+ChestTime& buildChest(Object& parent, Object& popups, bool compact = false,
+                      const ChestDialogs* dialogs = nullptr);
 
 // Where the free gift's pieces go, on a full-screen parent (anchor, position, size; canvas pixels).
 struct GiftLayout {
