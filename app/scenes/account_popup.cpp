@@ -18,13 +18,8 @@ namespace kit = menu_kit;
 
 void buildAccountPopup(Object& layer) {
     ModalWindow& renameError = kit::messageWindow(layer, "renameerror", "Name not changed", "", "OK");
-    Object& o = ui::child(layer, "account");
-    RectTransform::of(o).stretch();
-    auto& veil = o.addComponent<Image>();
-    veil.setColor(ui::theme().backdrop);
-    Image& box = kit::card(o, "Window", {0.5f, 0.5f}, {0, 0}, {600, 430});
-    Object& b = box.object();
-    kit::label(b, "Title", "MY ACCOUNT", 32, {0.5f, 1}, {0, -40}, {500, 44}, kit::kGold, true);
+    Object& b = kit::dialogCard(layer, "account", {600, 430}, "MY ACCOUNT");
+    Object& o = *b.parent();
     auto& popup = o.addComponent<UIAccountPopUp>();
     popup.ErrorText = renameError.descriptionTextComponent();
 
@@ -49,10 +44,10 @@ void buildAccountPopup(Object& layer) {
     popup.EditNamePanel = &editPanel;
     editPanel.setActive(false);
 
-    kit::label(b, "IdCaption", "Player ID", 20, {0.5f, 1}, {-150, -180}, {200, 30}, kit::kDim);
-    popup.PlayfabIDLabel = &kit::label(b, "PlayfabID", "", 22, {0.5f, 1}, {90, -180}, {320, 30}, kit::kText);
-    kit::label(b, "RankCaption", "Rank", 20, {0.5f, 1}, {-150, -220}, {200, 30}, kit::kDim);
-    popup.RankLable = &kit::label(b, "Rank", "#0", 26, {0.5f, 1}, {90, -220}, {320, 34}, kit::kGold, true);
+    kit::label(b, "IdCaption", "Player ID", 20, {0.5f, 1}, {-150, -196}, {200, 30}, kit::kDim);
+    popup.PlayfabIDLabel = &kit::label(b, "PlayfabID", "", 22, {0.5f, 1}, {90, -196}, {320, 30}, kit::kText);
+    kit::label(b, "RankCaption", "Rank", 20, {0.5f, 1}, {-150, -238}, {200, 30}, kit::kDim);
+    popup.RankLable = &kit::label(b, "Rank", "#0", 26, {0.5f, 1}, {90, -238}, {320, 34}, kit::kGold, true);
 
     kit::button(b, "Logout", "LOG OUT", {0.5f, 0}, {-140, 110}, {230, 60}, kit::kBlue,
                 [&popup] { popup.OnLogout(); });

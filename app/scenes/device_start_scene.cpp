@@ -1,12 +1,8 @@
 #include "app/scenes/device_start_scene.h"
 
-#include "app/scenes/screen_kit.h"
 #include "app/scenes/start_dialogs.h"
-#include "online/fab_manager.h"
-#include "online/internet_controller.h"
 #include "online/outout.h"
 #include "online/outside_endpoints.h"
-#include "online/playfab_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/settings.h"
@@ -16,13 +12,7 @@
 #include "platform/ui/rect_transform.h"
 
 void buildDeviceStartScene(zb::Engine& engine) {
-    auto screen = zb::app::makeScreen(engine, "Startup", "ZEMBRO");
-    auto waiting = zb::app::waitingIndicator(screen);
-
-    auto& backend = engine.createObject("Backend");
-    backend.addComponent<InternetController>();
-    backend.addComponent<FabManager>();
-    backend.addComponent<PlayFabManager>();
+    auto [screen, waiting] = zb::app::startScreen(engine);
 
     auto& errorDialog = zb::app::startDialog(screen, "servererror", "ZEMBRO", "RETRY", "QUIT");
     auto& updateDialog = zb::app::startDialog(screen, "serverupdate", "NEW VERSION", "UPDATE", "QUIT");

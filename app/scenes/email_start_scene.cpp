@@ -1,13 +1,9 @@
 #include "app/scenes/email_start_scene.h"
 
 #include "app/scenes/account_scene.h"
-#include "app/scenes/screen_kit.h"
 #include "app/scenes/start_dialogs.h"
 #include "game/static_string.h"
-#include "online/fab_manager.h"
-#include "online/internet_controller.h"
 #include "online/outside_endpoints.h"
-#include "online/playfab_manager.h"
 #include "online/s3_manager.h"
 #include "online/sign_manager.h"
 #include "online/storage_signature.h"
@@ -21,13 +17,7 @@
 #include "platform/ui/ui_text.h"
 
 void buildEmailStartScene(zb::Engine& engine) {
-    auto screen = zb::app::makeScreen(engine, "Startup", "ZEMBRO");
-    auto waiting = zb::app::waitingIndicator(screen);
-
-    auto& backend = engine.createObject("Backend");
-    backend.addComponent<InternetController>();
-    backend.addComponent<FabManager>();
-    backend.addComponent<PlayFabManager>();
+    auto [screen, waiting] = zb::app::startScreen(engine);
 
     // The dialog: a panel with the message and its one button.
     zb::Image& box = zb::ui::panel(*screen.popups, "ResponseBox", zb::ui::theme().panel.withAlpha(1), 22);

@@ -70,13 +70,8 @@ PoolUILeaderboardEntry& leaderboardRows(Object& area, Object& templates, Vec2 ro
 }
 
 void buildLeaderboardPopup(Object& layer) {
-    Object& o = ui::child(layer, kLeaderboardPopup);
-    RectTransform::of(o).stretch();
-    auto& veil = o.addComponent<Image>();
-    veil.setColor(ui::theme().backdrop);
-    Image& box = kit::card(o, "Window", {0.5f, 0.5f}, {0, 0}, {620, 680});
-    Object& b = box.object();
-    kit::label(b, "Title", "LEADERBOARD", 34, {0.5f, 1}, {0, -40}, {520, 46}, kit::kGold, true);
+    Object& b = kit::dialogCard(layer, kLeaderboardPopup, {620, 680}, "LEADERBOARD");
+    Object& o = *b.parent();
     auto& popup = o.addComponent<UILeaderBoardPopup>();
     popup.rankText = &kit::label(b, "Rank", "", 22, {0.5f, 1}, {0, -78}, {520, 28}, kit::kDim);
 

@@ -37,33 +37,20 @@ LobbyStoreBuilder& storeBuilder() {
     return b;
 }
 
-struct TableCard {
-    const char* name;
-    const char* title;
-    const char* detail;
-    const char* emblem;
-    const char* fee;
-    Color accent;
-    void (UILobby::*action)();
-};
-
-const TableCard kTables[] = {
-    {"SoloSuper", "SOLO  GUIDED", "Beat the clock \xC2\xB7 full aiming guide", "solo", "100", kit::kGreen,
+const kit::TableChoice<UILobby> kTables[] = {
+    {{"SoloSuper", "SOLO  GUIDED", "Beat the clock \xC2\xB7 full aiming guide", "solo", "100", kit::kGreen},
      &UILobby::LoadSoloSuper},
-    {"SoloNatural", "SOLO  PRO", "Beat the clock \xC2\xB7 no guide", "solo", "200", kit::kBlue,
+    {{"SoloNatural", "SOLO  PRO", "Beat the clock \xC2\xB7 no guide", "solo", "200", kit::kBlue},
      &UILobby::LoadSoloNatural},
-    {"OnlineSuper", "DUEL  GUIDED", "Play a matched opponent \xC2\xB7 win 2000", "duel", "1000", kit::kGreen,
+    {{"OnlineSuper", "DUEL  GUIDED", "Play a matched opponent \xC2\xB7 win 2000", "duel", "1000",
+      kit::kGreen},
      &UILobby::LoadOnlineSuper},
-    {"OnlineNatural", "DUEL  PRO", "Play a matched opponent \xC2\xB7 win 2000", "duel", "1200", kit::kBlue,
+    {{"OnlineNatural", "DUEL  PRO", "Play a matched opponent \xC2\xB7 win 2000", "duel", "1200", kit::kBlue},
      &UILobby::LoadOnlineNatural},
 };
 
 void header(Object& c, UILobby& lobby) {
-    Image& bar = ui::panel(c, "Header", kit::kNavy);
-    RectTransform::of(bar.object()).place({0.5f, 1}, {0.5f, 1}, {0, 0}, {1280, 92});
-    Image& line = ui::panel(bar.object(), "Line", kit::kGold.withAlpha(0.7f));
-    RectTransform::of(line.object()).place({0.5f, 0}, {0.5f, 0}, {0, 0}, {1280, 2});
-    Object& b = bar.object();
+    Object& b = kit::headerBar(c, 92);
     Image& avatar = kit::avatarFrame(b, "Avatar", {0, 0.5f}, {60, 0}, 72);
     lobby.userAvatar = &avatar;
     // The avatar opens the account pop-up.
@@ -93,11 +80,10 @@ void header(Object& c, UILobby& lobby) {
 void tableCards(Object& c, UILobby& lobby) {
     kit::label(c, "TablesTitle", "CHOOSE A TABLE", 26, {0, 1}, {410, -126}, {600, 36}, kit::kGold, true);
     for (int i = 0; i < 4; ++i) {
-        const TableCard& t = kTables[i];
         Vec2 pos{float(245 + (i % 2) * 330), float(-280 - (i / 2) * 262)};
-        auto action = t.action;
-        Button& play = kit::tableCard(c, {t.name, t.title, t.detail, t.emblem, t.fee, t.accent}, {0, 1}, pos,
-                                      {310, 246}, [&lobby, action] { (lobby.*action)(); });
+        auto action = kTables[i].action;
+        Button& play = kit::tableCard(c, kTables[i].text, {0, 1}, pos, {310, 246},
+                                      [&lobby, action] { (lobby.*action)(); });
         lobby.tableButtons.push_back(&play);
     }
 }
@@ -118,18 +104,15 @@ void leaderboard(Object& c, UILobby& lobby) {
 
 Object& storeMount(Object& c, const std::string& name, const std::string& title, UiText*& coins,
                    UiText*& cash) {
-    Object& o = ui::child(c, name);
-    RectTransform::of(o).stretch();
-    auto& veil = o.addComponent<Image>();
-    veil.setColor(ui::theme().backdrop);
-    Image& box = kit::card(o, "Window", {0.5f, 0.5f}, {0, -10}, {1000, 600});
-    kit::label(box.object(), "Title", title, 34, {0.5f, 1}, {0, -44}, {600, 48}, kit::kGold, true);
-    coins = &kit::balancePill(box.object(), "Coins", art::kCoinIconPath, {0, 1}, {140, -44});
-    cash = &kit::balancePill(box.object(), "Cash", art::kCashIconPath, {0, 1}, {360, -44});
-    Object& content = ui::child(box.object(), "Content");
+    Object& box = kit::dialogCard(c, name, {1000, 600}, title);
+    Object& o = *box.parent();
+    RectTransform::of(box).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {1000, 600});
+    coins = &kit::balancePill(box, "Coins", art::kCoinIconPath, {0, 1}, {140, -44});
+    cash = &kit::balancePill(box, "Cash", art::kCashIconPath, {0, 1}, {360, -44});
+    Object& content = ui::child(box, "Content");
     RectTransform::of(content).stretch(30, 30, 30, 100);
     kit::button(
-        box.object(), "Close", "CLOSE", {1, 1}, {-100, -44}, {150, 52}, Color::rgba8(58, 72, 104),
+        box, "Close", "CLOSE", {1, 1}, {-100, -44}, {150, 52}, Color::rgba8(58, 72, 104),
         [&o] { o.setActive(false); }, 22);
     o.setActive(false);
     return o;
@@ -169,14 +152,7 @@ void buildLobbyScene(Engine& e) {
     lobby.retryButton = &retry.object();
     lobby.loadingcanvas = &waiting;
 
-    Image& wipe = ui::panel(c, "TransWipeInImage", Color::rgba8(8, 14, 26));
-    RectTransform::of(wipe.object()).stretch();
-    wipe.setType(ImageType::Filled);
-    wipe.setFillMethod(FillMethod::Vertical);
-    wipe.setFillOrigin(1);
-    wipe.setFillAmount(1);
-    wipe.setRaycastTarget(false);
-    lobby.TransWipeInImage = &wipe;
+    lobby.TransWipeInImage = &kit::wipeImage(c);
 
     MatchingValues matching;
     matching.matchingwaittime = Settings::shared().getFloat("matching.wait_seconds", 5);

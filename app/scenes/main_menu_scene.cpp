@@ -33,55 +33,37 @@ StoreCanvasBuilder& storeBuilder() {
     return b;
 }
 
-struct TableTile {
-    const char* name;
-    const char* title;
-    const char* detail;
-    const char* emblem;
-    const char* fee;
-    Color accent;
-    void (MainMenu::*action)();
-};
-
-const TableTile kTiles[] = {
-    {"SoloSuper", "SOLO CLASSIC", "Full aiming guide \xC2\xB7 beat the clock", "solo", "1000", kit::kGreen,
+const kit::TableChoice<MainMenu> kTiles[] = {
+    {{"SoloSuper", "SOLO CLASSIC", "Full aiming guide \xC2\xB7 beat the clock", "solo", "1000", kit::kGreen},
      &MainMenu::LoadSoloSuper},
-    {"SoloNatural", "SOLO PRO", "No guide \xC2\xB7 bigger prizes", "solo", "3000", kit::kBlue,
+    {{"SoloNatural", "SOLO PRO", "No guide \xC2\xB7 bigger prizes", "solo", "3000", kit::kBlue},
      &MainMenu::LoadSoloNatural},
-    {"OnlineSuper", "VS PLAYER", "Matched opponent \xC2\xB7 win 2000", "duel", "1000", kit::kGold,
+    {{"OnlineSuper", "VS PLAYER", "Matched opponent \xC2\xB7 win 2000", "duel", "1000", kit::kGold},
      &MainMenu::LoadOnlineSuper},
 };
 
 // A dialog of MainMenuInfo: a veil, a card with a title, a text and its buttons; starts hidden.
 Object& dialog(Object& parent, const std::string& name, const std::string& title, UiText** text = nullptr) {
-    Object& o = ui::child(parent, name);
-    RectTransform::of(o).stretch();
-    auto& veil = o.addComponent<Image>();
-    veil.setColor(ui::theme().backdrop);
-    Image& box = kit::card(o, "Window", {0.5f, 0.5f}, {0, 0}, {580, 320});
-    kit::label(box.object(), "Title", title, 32, {0.5f, 1}, {0, -44}, {520, 44}, kit::kGold, true);
-    UiText& t = kit::label(box.object(), "Text", "", 24, {0.5f, 0.5f}, {0, 10}, {500, 120}, kit::kText);
+    Object& box = kit::dialogCard(parent, name, {580, 320}, title);
+    UiText& t = kit::label(box, "Text", "", 24, {0.5f, 0.5f}, {0, 10}, {500, 120}, kit::kText);
     TextStyle s = t.style();
     s.wrap = true;
     t.setStyle(s);
     if (text)
         *text = &t;
-    o.setActive(false);
-    return box.object();
+    box.parent()->setActive(false);
+    return box;
 }
 
 void header(Object& c, MainMenu& menu) {
-    Image& bar = ui::panel(c, "Header", kit::kNavy);
-    RectTransform::of(bar.object()).place({0.5f, 1}, {0.5f, 1}, {0, 0}, {1280, 84});
-    Image& line = ui::panel(bar.object(), "Line", kit::kGold.withAlpha(0.7f));
-    RectTransform::of(line.object()).place({0.5f, 0}, {0.5f, 0}, {0, 0}, {1280, 2});
-    Image& avatar = kit::avatarFrame(bar.object(), "Avatar", {0, 0.5f}, {56, 0}, 64);
+    Object& bar = kit::headerBar(c, 84);
+    Image& avatar = kit::avatarFrame(bar, "Avatar", {0, 0.5f}, {56, 0}, 64);
     menu.PlayerAvatar = &avatar;
     menu.PlayerName =
-        &kit::label(bar.object(), "PlayerName", "", 28, {0, 0.5f}, {240, 0}, {260, 40}, kit::kText, true);
+        &kit::label(bar, "PlayerName", "", 28, {0, 0.5f}, {240, 0}, {260, 40}, kit::kText, true);
     menu.PlayerName->setAlignment(TextAlign::MiddleLeft);
-    menu.CoinsAmount = &kit::balancePill(bar.object(), "Coins", art::kCoinIconPath, {1, 0.5f}, {-520, 0});
-    menu.CashsAmount = &kit::balancePill(bar.object(), "Cash", art::kCashIconPath, {1, 0.5f}, {-300, 0});
+    menu.CoinsAmount = &kit::balancePill(bar, "Coins", art::kCoinIconPath, {1, 0.5f}, {-520, 0});
+    menu.CashsAmount = &kit::balancePill(bar, "Cash", art::kCashIconPath, {1, 0.5f}, {-300, 0});
 }
 
 } // namespace
@@ -108,11 +90,9 @@ void buildMainMenuScene(Engine& e) {
     logo.setRaycastTarget(false);
 
     for (int i = 0; i < 3; ++i) {
-        const TableTile& t = kTiles[i];
-        auto action = t.action;
-        Button& play =
-            kit::tableCard(main, {t.name, t.title, t.detail, t.emblem, t.fee, t.accent}, {0.5f, 0.5f},
-                           {float(-360 + i * 360), -52}, {330, 270}, [&menu, action] { (menu.*action)(); });
+        auto action = kTiles[i].action;
+        Button& play = kit::tableCard(main, kTiles[i].text, {0.5f, 0.5f}, {float(-360 + i * 360), -52},
+                                      {330, 270}, [&menu, action] { (menu.*action)(); });
         info.StopInteractableButtons.push_back(&play);
     }
 
@@ -270,13 +250,7 @@ void buildMainMenuScene(Engine& e) {
         [] { menu_popups::show(kLeaderboardPopup); }, 20);
     info.StopInteractableButtons.push_back(&view);
 
-    Image& wipe = ui::panel(master, "TransWipeInImage", Color::rgba8(8, 14, 26));
-    RectTransform::of(wipe.object()).stretch();
-    wipe.setType(ImageType::Filled);
-    wipe.setFillMethod(FillMethod::Vertical);
-    wipe.setFillOrigin(1);
-    wipe.setFillAmount(1);
-    wipe.setRaycastTarget(false);
+    Image& wipe = kit::wipeImage(master);
 
     Object& layer = kit::popupLayer(e);
     kit::sceneLoader(layer);

@@ -103,6 +103,36 @@ Button& tableCard(Object& parent, const TableCardText& t, Vec2 anchor, Vec2 posi
     return play;
 }
 
+Object& dialogCard(Object& parent, const std::string& name, Vec2 size, const std::string& title) {
+    Object& o = ui::child(parent, name);
+    RectTransform::of(o).stretch();
+    auto& veil = o.addComponent<Image>();
+    veil.setColor(ui::theme().backdrop);
+    // Opaque: what lies under a dialog must not show through its text.
+    Image& box = card(o, "Window", {0.5f, 0.5f}, {0, 0}, size, kCard.withAlpha(1));
+    label(box.object(), "Title", title, 32, {0.5f, 1}, {0, -42}, {size.x - 80, 44}, kGold, true);
+    return box.object();
+}
+
+Object& headerBar(Object& parent, float height) {
+    Image& bar = ui::panel(parent, "Header", kNavy);
+    RectTransform::of(bar.object()).place({0.5f, 1}, {0.5f, 1}, {0, 0}, {1280, height});
+    Image& line = ui::panel(bar.object(), "Line", kGold.withAlpha(0.7f));
+    RectTransform::of(line.object()).place({0.5f, 0}, {0.5f, 0}, {0, 0}, {1280, 2});
+    return bar.object();
+}
+
+Image& wipeImage(Object& parent) {
+    Image& wipe = ui::panel(parent, "TransWipeInImage", Color::rgba8(8, 14, 26));
+    RectTransform::of(wipe.object()).stretch();
+    wipe.setType(ImageType::Filled);
+    wipe.setFillMethod(FillMethod::Vertical);
+    wipe.setFillOrigin(1);
+    wipe.setFillAmount(1);
+    wipe.setRaycastTarget(false);
+    return wipe;
+}
+
 InputField& field(Object& parent, const std::string& name, const std::string& caption,
                   const std::string& placeholder, Vec2 position, int contentType) {
     UiText& cap = ui::text(parent, name + "Caption", caption, 20, TextAlign::MiddleLeft, kDim);

@@ -64,6 +64,18 @@ struct TableCardText {
 };
 Button& tableCard(Object& parent, const TableCardText& t, Vec2 anchor, Vec2 position, Vec2 size,
                   std::function<void()> onPlay);
+// A table's card and the menu action its play button runs.
+template <class Menu> struct TableChoice {
+    TableCardText text;
+    void (Menu::*action)();
+};
+// The menu header: a navy bar across the top, `height` pixels tall, with a gold line under it.
+Object& headerBar(Object& parent, float height);
+// The full-screen wipe image ("TransWipeInImage"), filled from the top; it lets touches through.
+Image& wipeImage(Object& parent);
+// A dialog over the whole screen: `name` holds a veil that takes the touches behind it and an opaque card
+// ("Window") of `size` with its title at the top. Returns the card; the dialog's object is its parent.
+Object& dialogCard(Object& parent, const std::string& name, Vec2 size, const std::string& title);
 // An input with a caption above it.
 InputField& field(Object& parent, const std::string& name, const std::string& caption,
                   const std::string& placeholder, Vec2 position, int contentType = 0);

@@ -2,6 +2,10 @@
 
 #include "app/scenes/screen_kit.h"
 #include "app/scenes/waiting_dots.h"
+#include "online/fab_manager.h"
+#include "online/internet_controller.h"
+#include "online/playfab_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/modal_window.h"
@@ -33,6 +37,17 @@ WaitingIndicator waitingIndicator(Screen& screen) {
     w.root = &dots.object();
     w.status = &screenLine(screen, "Status", "", 60, 30);
     return w;
+}
+
+StartScreen startScreen(Engine& engine) {
+    StartScreen start;
+    start.screen = makeScreen(engine, "Startup", "ZEMBRO");
+    start.waiting = waitingIndicator(start.screen);
+    auto& backend = engine.createObject("Backend");
+    backend.addComponent<InternetController>();
+    backend.addComponent<FabManager>();
+    backend.addComponent<PlayFabManager>();
+    return start;
 }
 
 ModalWindow& startDialog(Screen& screen, const std::string& id, const std::string& title,

@@ -1,49 +1,23 @@
 // The lobby against the local server: table entry and its fee, refused fees, the leaderboard rows and
 // badges, the level bar, and the account pop-up.
 #include "game/game_manager.h"
-#include "menu_rig.h"
-#include "menus/ai_process.h"
-#include "menus/match_making.h"
+#include "menu_scene_test.h"
 #include "menus/ui_account_popup.h"
-#include "menus/ui_leaderboard_entry.h"
+#include "menus/ui_leaderboard_popup.h"
 #include "menus/ui_lobby.h"
-#include "online/reachability.h"
-#include "online/user_data_writes.h"
 #include "online/user_profile.h"
-#include "online_fixture.h"
 #include "platform/core/prefs.h"
-#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
-#include "ui_anim/main_menu_animate.h"
 
 #include <set>
 
 namespace zb::test {
 namespace {
 
-class Lobby : public OnlineTest {
+class Lobby : public MenuSceneTest {
 protected:
     UILobby* lobby = nullptr;
     UserProfile* profile = nullptr;
-    MatchMaking* matching = nullptr;
-    std::unique_ptr<playfab::PlayFabClient> refusing;
-    bool refuseWrites = false;
-
-    void SetUp() override {
-        OnlineTest::SetUp();
-        for (const char* scene : {"3.Solo", "4.Online"})
-            engine_->registerScene(scene,
-                                   [this, scene](Engine&) { scenesLoaded_ += std::string(scene) + ";"; });
-        refusing = otherClient(web_, backend_->baseAddress());
-        online::UserDataWrites::shared().useClient(
-            [this]() -> playfab::PlayFabClient& { return refuseWrites ? *refusing : *client_; });
-    }
-    void TearDown() override {
-        reachability::setReachabilityCheck({});
-        online::UserDataWrites::shared().reset();
-        refusing.reset();
-        OnlineTest::TearDown();
-    }
 
     // A signed-in player with this user data, and the lobby scene's components.
     void open(const std::map<std::string, std::string>& data) {
@@ -64,28 +38,8 @@ protected:
         lobby->loadingcanvas = &e.createObject("Loading");
         for (const char* b : {"SoloSuper", "SoloNatural", "OnlineSuper", "OnlineNatural"})
             lobby->tableButtons.push_back(&rigButton(e, b));
-        Object& pool = e.createObject("Pool");
-        auto& rows = pool.addComponent<PoolUILeaderboardEntry>();
-        Object& row = e.createObject("Row");
-        auto& entry = row.addComponent<UILeaderBoardEntry>();
-        entry.leaderboardNameText = &rigText(e, "Name", &row);
-        entry.leaderboardScoreText = &rigText(e, "Score", &row);
-        entry.Badge = &e.createObject("Badge", &row).addComponent<Image>();
-        entry.FisrtBadge = std::make_shared<Picture>(1, 1);
-        entry.SecondBadge = std::make_shared<Picture>(2, 1);
-        entry.ThirdBadge = std::make_shared<Picture>(3, 1);
-        row.setTemplate(true);
-        rows.opTemplate = &row;
-        lobby->poolUILeaderboardEntry = &rows;
-        Object& m = e.createObject("Matching");
-        auto& animate = m.addComponent<MainMenuAnimate>();
-        matching = &m.addComponent<MatchMaking>();
-        m.addComponent<AiProcess>();
-        matching->MyCoinsText = &rigText(e, "MyCoins");
-        matching->OppCoinsText = &rigText(e, "OppCoins");
-        animate.SetMatchingScreen(matching);
-        matching->MenuUI = &animate;
-        lobby->menuAnimate = &animate;
+        lobby->poolUILeaderboardEntry = &rigRowPool(e);
+        lobby->menuAnimate = &matchingScreen();
         runFor(0.05); // the components start and ask for the profile
         settle();
     }
@@ -261,6 +215,51 @@ TEST_F(Lobby, RowsAreReusedAndABadgeComesBack) {
     EXPECT_TRUE(lobby->entries[0]->Badge->object().activeSelf());
     EXPECT_EQ(lobby->entries[0]->leaderboardNameText->text(), "1. Best");
     EXPECT_EQ(lobby->poolUILeaderboardEntry->idleCount(), 5u);
+}
+
+TEST_F(Lobby, TheLeaderboardPopUpFillsItsOwnRowsWhileShown) {
+    open({{"UsedCue", "'1';'1';'1';'1'"}});
+    Engine& e = *engine_;
+    Object& window = e.createObject("leaderboard");
+    window.setActive(false);
+    auto& popup = window.addComponent<UILeaderBoardPopup>();
+    popup.pool = &rigRowPool(e, "PopupPool");
+    popup.rankText = &rigText(e, "Rank");
+    popup.emptyText = &rigText(e, "Empty");
+    std::vector<playfab::PlayerLeaderboardEntry> board = {{"Shark", "A", 0, 900},
+                                                          {"Ace", "B", 1, 800},
+                                                          {"Me", FabManager::playfabID, 2, 700},
+                                                          {"Cue", "D", 3, 600}};
+    profile->OnLeaderboardHighscoreUpdated.invoke({board[0]}); // the lobby's own rows
+    profile->leaderboardHighscore = board;
+    window.setActive(true); // shows the board the profile holds at once
+    ASSERT_EQ(popup.rows().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        auto* row = popup.rows()[std::size_t(i)];
+        EXPECT_EQ(row->leaderboardNameText->text(), UILeaderBoardEntry::placeText(i, board[i].DisplayName));
+        EXPECT_EQ(row->Badge->object().activeSelf(), i < 3) << i;
+        EXPECT_EQ(row->object().parent(), &popup.pool->object());
+    }
+    EXPECT_EQ(popup.rows()[2]->Badge->picture()->width, 3);
+    EXPECT_EQ(popup.rankText->text(), "Your rank #3");
+    EXPECT_FALSE(popup.emptyText->object().activeSelf());
+    EXPECT_EQ(lobby->entries.size(), 1u) << "the lobby keeps its rows";
+    settle(); // showing reads the board again: the rows follow what the server holds
+    EXPECT_EQ(popup.rows().size(), profile->leaderboardHighscore.size());
+    profile->OnLeaderboardHighscoreUpdated.invoke({});
+    EXPECT_TRUE(popup.emptyText->object().activeSelf());
+    profile->OnLeaderboardHighscoreUpdated.invoke(board);
+    EXPECT_EQ(popup.rows().size(), 4u);
+    // Hidden, it no longer follows the board.
+    window.setActive(false);
+    profile->OnLeaderboardHighscoreUpdated.invoke({board[1]});
+    EXPECT_EQ(popup.rows().size(), 4u);
+}
+
+TEST(LeaderboardPopUp, RankLine) {
+    EXPECT_EQ(UILeaderBoardPopup::rankLine(1), "Your rank #1");
+    EXPECT_EQ(UILeaderBoardPopup::rankLine(1234), "Your rank #1234");
+    EXPECT_EQ(UILeaderBoardPopup::rankLine(0), "Win a match to get your rank");
 }
 
 TEST(ObjectPoolRows, ANewRowOnlyWhenNoneIsIdle) {

@@ -1,43 +1,20 @@
 // The main menu against the local server: what an earlier run left, the table buttons and their fee,
 // refused fees, the dialogs and the unavailable games.
 #include "game/game_manager.h"
-#include "menu_rig.h"
-#include "menus/ai_process.h"
+#include "menu_scene_test.h"
 #include "menus/main_menu.h"
 #include "menus/main_menu_info.h"
-#include "menus/match_making.h"
-#include "online/reachability.h"
-#include "online/user_data_writes.h"
-#include "online_fixture.h"
+#include "menus/ui_leaderboard_popup.h"
 #include "platform/core/prefs.h"
-#include "ui_anim/main_menu_animate.h"
 
 namespace zb::test {
 namespace {
 
-class Menu : public OnlineTest {
+class Menu : public MenuSceneTest {
 protected:
     MainMenu* menu = nullptr;
     MainMenuInfo* info = nullptr;
-    MatchMaking* matching = nullptr;
-    std::unique_ptr<playfab::PlayFabClient> refusing;
-    bool refuseWrites = false;
-
-    void SetUp() override {
-        OnlineTest::SetUp();
-        for (const char* scene : {"3.Solo", "4.Online"})
-            engine_->registerScene(scene,
-                                   [this, scene](Engine&) { scenesLoaded_ += std::string(scene) + ";"; });
-        refusing = otherClient(web_, backend_->baseAddress());
-        online::UserDataWrites::shared().useClient(
-            [this]() -> playfab::PlayFabClient& { return refuseWrites ? *refusing : *client_; });
-    }
-    void TearDown() override {
-        reachability::setReachabilityCheck({});
-        online::UserDataWrites::shared().reset();
-        refusing.reset();
-        OnlineTest::TearDown();
-    }
+    int chestClaims = 0, chestPurchases = 0; // what the dialogs asked of the reward chest
 
     // The player signed in with `coins` on the back-end and in the game record, and the menu scene.
     void open(std::int32_t coins) {
@@ -60,19 +37,16 @@ protected:
         info->MessagesButtonText = &rigText(e, "MessagesButton");
         info->Internet_Dialog = &e.createObject("Internet_Dialog");
         info->Exit_Dialog = &e.createObject("Exit_Dialog");
-        for (Object* d : {info->MessageDialogBox, info->Internet_Dialog, info->Exit_Dialog})
+        info->LootBox_Dialog = &e.createObject("LootBox_Dialog");
+        info->CashTimeX_Dialog = &e.createObject("CashTimeX_Dialog");
+        for (Object* d : {info->MessageDialogBox, info->Internet_Dialog, info->Exit_Dialog,
+                          info->LootBox_Dialog, info->CashTimeX_Dialog})
             d->setActive(false);
+        info->claimLootBox = [this] { ++chestClaims; };
+        menu->buyChestTime = [this] { ++chestPurchases; };
         for (const char* b : {"SoloSuper", "SoloNatural", "OnlineSuper"})
             info->StopInteractableButtons.push_back(&rigButton(e, b));
-        Object& m = e.createObject("Matching");
-        auto& animate = m.addComponent<MainMenuAnimate>();
-        matching = &m.addComponent<MatchMaking>();
-        m.addComponent<AiProcess>();
-        matching->MyCoinsText = &rigText(e, "MyCoins");
-        matching->OppCoinsText = &rigText(e, "OppCoins");
-        animate.SetMatchingScreen(matching);
-        matching->MenuUI = &animate;
-        menu->menuAnimate = &animate;
+        menu->menuAnimate = &matchingScreen();
         runFor(0.05);
         settle();
     }
@@ -198,6 +172,75 @@ TEST_F(Menu, TheFurtherGamesAreUnavailable) {
     }
     runFor(0.2);
     EXPECT_EQ(scenesLoaded_, "");
+}
+
+TEST_F(Menu, WithoutAProfileTheLeaderboardPopUpReadsTheBoardItself) {
+    open(500);
+    constexpr std::int32_t kBest = 2147480000; // above anything another test sets
+    fabManager().SetStatistic("Highscore", kBest);
+    settle();
+    Engine& e = *engine_;
+    Object& window = e.createObject("leaderboard");
+    window.setActive(false);
+    auto& popup = window.addComponent<UILeaderBoardPopup>();
+    popup.pool = &rigRowPool(e);
+    popup.rankText = &rigText(e, "Rank");
+    window.setActive(true);
+    settle();
+    ASSERT_FALSE(popup.rows().empty());
+    EXPECT_EQ(popup.rows()[0]->leaderboardScoreText->text(), std::to_string(kBest));
+    EXPECT_TRUE(popup.rows()[0]->Badge->object().activeSelf());
+    EXPECT_EQ(popup.rankText->text(), "Your rank #1");
+}
+
+TEST_F(Menu, TheLootBoxClaimsOnlineAndStaysOpenOffline) {
+    open(500);
+    info->ShowLootBox();
+    EXPECT_FALSE(buttonsUsable());
+    reachability::setReachabilityCheck([] { return false; });
+    info->CloseLootBox();
+    EXPECT_EQ(chestClaims, 0);
+    EXPECT_TRUE(info->LootBox_Dialog->activeSelf()) << "the reward stays claimable";
+    EXPECT_TRUE(info->Internet_Dialog->activeSelf());
+    info->HideNoInternet();
+    reachability::setReachabilityCheck([] { return true; });
+    info->CloseLootBox();
+    EXPECT_EQ(chestClaims, 1);
+    EXPECT_FALSE(info->LootBox_Dialog->activeSelf());
+    EXPECT_TRUE(buttonsUsable());
+}
+
+TEST_F(Menu, BuyingTheChestTimeWithCash) {
+    struct Case {
+        const char* name;
+        std::int32_t cash;
+        bool online;
+        int purchases;
+        const char* message;
+        bool noInternet;
+    } cases[] = {
+        {"exactly 10 cash", 10, true, 1, "", false},
+        {"9 cash", 9, true, 0, "Not Enough Cash", false},
+        {"offline", 50, false, 0, "", true},
+    };
+    open(500);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chestPurchases = 0;
+        GameManager::Instance().MyCashs = c.cash;
+        reachability::setReachabilityCheck([online = c.online] { return online; });
+        info->ShowCashTimeExchange();
+        EXPECT_FALSE(buttonsUsable());
+        menu->BuyCashTime();
+        EXPECT_FALSE(info->CashTimeX_Dialog->activeSelf()) << "the exchange closes first";
+        EXPECT_EQ(chestPurchases, c.purchases);
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(info->Internet_Dialog->activeSelf(), c.noInternet);
+        while (info->hideTopDialog()) {
+        }
+        EXPECT_TRUE(buttonsUsable());
+    }
+    EXPECT_EQ(storedValues().at("Cash"), "5") << "the menu itself charges nothing";
 }
 
 } // namespace
