@@ -179,7 +179,7 @@ void SignManager::RegisterNewAccountWithID() {
     request.RequireBothUsernameAndEmail = false;
     PlayFabClient::shared().RegisterPlayFabUser(
         request,
-        [this, nickname](const zb::playfab::RegisterPlayFabUserResult& result) {
+        [this, nickname, email](const zb::playfab::RegisterPlayFabUserResult& result) {
             PlayFabId = result.PlayFabId;
             zb::log::info("Got PlayFabID: " + PlayFabId);
             GameManager::Instance().MyUserName = nickname;
@@ -200,7 +200,7 @@ void SignManager::RegisterNewAccountWithID() {
             data.Permission = zb::playfab::UserDataPermission::Public;
             PlayFabClient::shared().UpdateUserData(
                 data,
-                [this](const zb::playfab::UpdateUserDataResult&) {
+                [this, email](const zb::playfab::UpdateUserDataResult&) {
                     if (auto* manager = PlayFabManager::Instance) {
                         manager->SetInitNewAccountData();
                         manager->AddCoinsRequest(100);
@@ -209,6 +209,10 @@ void SignManager::RegisterNewAccountWithID() {
                     ShowMessage_Reg("Success....", false);
                     usable(RegisterButton, true);
                     ShowLoginBox();
+                    // The login box takes the player on: their e-mail filled in, the success shown there.
+                    if (loginEmail)
+                        loginEmail->setText(email);
+                    ShowMessage_Login("Success....", false);
                     zb::log::info("Data updated successfull ");
                 },
                 [this](const PlayFabError& e) {

@@ -71,8 +71,8 @@ void header(Object& c, UILobby& lobby) {
     fill.setFillOrigin(0);
     fill.setFillAmount(0);
     lobby.xpFill = &fill;
-    lobby.CoinsAmount = &kit::balancePill(b, "Coins", art::kCoinIconPath, {1, 0.5f}, {-470, 0});
-    lobby.CashsAmount = &kit::balancePill(b, "Cash", art::kCashIconPath, {1, 0.5f}, {-250, 0});
+    lobby.CoinsAmount = &kit::balancePill(b, "Coins", art::kCoinIconPath, {1, 0.5f}, {-482, 0});
+    lobby.CashsAmount = &kit::balancePill(b, "Cash", art::kCashIconPath, {1, 0.5f}, {-266, 0});
     kit::button(
         b, "Shop", "SHOP", {1, 0.5f}, {-90, 0}, {130, 52}, kit::kGold, [&lobby] { lobby.DisplayShop(); }, 22);
 }

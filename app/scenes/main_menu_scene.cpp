@@ -86,7 +86,7 @@ void buildMainMenuScene(Engine& e) {
     menu.MainMenuCanvas = &main;
     header(main, menu);
     Image& logo = ui::image(main, "Logo", kit::picture(art::menuPicturePath("logo")));
-    RectTransform::of(logo.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, -168}, {480, 150});
+    RectTransform::of(logo.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, -168}, {390, 122});
     logo.setRaycastTarget(false);
 
     for (int i = 0; i < 3; ++i) {

@@ -78,6 +78,20 @@ void waitingTriangle(Object& plate) {
     loop.LineCA = line(loop.PointCA);
 }
 
+// The screen's title says when the search has found its opponent.
+class MatchTitle : public Component {
+public:
+    UiText* title = nullptr;
+    MatchMaking* matching = nullptr;
+
+protected:
+    void update() override {
+        const char* want = matching->found() ? "OPPONENT FOUND" : "FINDING AN OPPONENT";
+        if (title->text() != want)
+            title->setText(want);
+    }
+};
+
 } // namespace
 
 MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& values,
@@ -90,7 +104,8 @@ MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& valu
     Image& veil = ui::image(c, "Backdrop", kit::picture(art::menuPicturePath("backdrop")));
     veil.setPreserveAspect(false);
     RectTransform::of(veil.object()).stretch();
-    kit::label(c, "Title", "FINDING AN OPPONENT", 34, {0.5f, 1}, {0, -60}, {800, 50}, kit::kGold, true);
+    UiText& title =
+        kit::label(c, "Title", "FINDING AN OPPONENT", 34, {0.5f, 1}, {0, -60}, {800, 50}, kit::kGold, true);
 
     auto& screen = c.addComponent<MainMenuAnimate>();
     auto& mm = c.addComponent<MatchMaking>();
@@ -101,6 +116,9 @@ MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& valu
     mm.Speed = values.Speed;
     mm.matchingwaittime = values.matchingwaittime;
     ai.prematchSec = values.prematchSec;
+    auto& matchTitle = c.addComponent<MatchTitle>();
+    matchTitle.title = &title;
+    matchTitle.matching = &mm;
 
     // My side.
     Object& mySide = ui::child(c, "MySide_Match");

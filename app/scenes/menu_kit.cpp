@@ -47,10 +47,7 @@ Image& card(Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
     return edge;
 }
 
-Button& button(Object& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
-               Vec2 size, Color color, std::function<void()> onClick, float textSize) {
-    Button& b = ui::button(parent, name, label, color);
-    RectTransform::of(b.object()).place(anchor, kCentre, position, size);
+void pillLook(Button& b, Vec2 size, float textSize) {
     if (auto* img = b.object().getComponent<Image>()) {
         img->setCornerRadius(size.y / 2);
         // A darker lower half and a sheen on top, so the pill reads as pressable.
@@ -72,9 +69,31 @@ Button& button(Object& parent, const std::string& name, const std::string& label
         s.minSize = textSize * 0.5f;
         t->setStyle(s);
     }
+}
+
+Button& button(Object& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
+               Vec2 size, Color color, std::function<void()> onClick, float textSize) {
+    Button& b = ui::button(parent, name, label, color);
+    RectTransform::of(b.object()).place(anchor, kCentre, position, size);
+    pillLook(b, size, textSize);
     if (onClick)
         b.onClick().addListener(std::move(onClick));
     return b;
+}
+
+void dressWindow(ModalWindow& m) {
+    Object* window = m.object().findChild("Window");
+    if (auto* edge = window ? window->getComponent<Image>() : nullptr) {
+        edge->setColor(kGold.withAlpha(0.35f));
+        edge->setCornerRadius(22);
+        Image& body = ui::panel(*window, "Body", kCard.withAlpha(1), 20);
+        RectTransform::of(body.object()).stretch(2, 2, 2, 2);
+        body.setRaycastTarget(false);
+        body.object().setSiblingIndex(0);
+    }
+    for (Button* b : {m.confirmButton(), m.cancelButton()})
+        if (b)
+            pillLook(*b, RectTransform::of(b->object()).sizeDelta(), 24);
 }
 
 UiText& label(Object& parent, const std::string& name, const std::string& value, float size, Vec2 anchor,
@@ -202,6 +221,7 @@ ModalWindow& messageWindow(Object& parent, const std::string& id, const std::str
         else if (auto* t = cancelButton->object().getComponentInChildren<UiText>(true))
             t->setText(cancel);
     }
+    dressWindow(m);
     return m;
 }
 

@@ -51,6 +51,10 @@ Image& card(Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
 // A pressable pill with a label; `onClick` runs on a click.
 Button& button(Object& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
                Vec2 size, Color color, std::function<void()> onClick, float textSize = 26);
+// Gives a button of `size` the pill's shade, sheen and shadowed label.
+void pillLook(Button& button, Vec2 size, float textSize);
+// Dresses a pop-up manager's message window as the menus' dialogs: the gold-edged card, pill buttons.
+void dressWindow(ModalWindow& window);
 UiText& label(Object& parent, const std::string& name, const std::string& value, float size, Vec2 anchor,
               Vec2 position, Vec2 boxSize, Color color = kText, bool bold = false);
 // A table's card: its emblem, title and detail, and the play button with the fee (returned).

@@ -1,5 +1,7 @@
 #include "app/scenes/start_dialogs.h"
 
+#include "app/art/art_paths.h"
+#include "app/scenes/menu_kit.h"
 #include "app/scenes/screen_kit.h"
 #include "app/scenes/waiting_dots.h"
 #include "online/fab_manager.h"
@@ -8,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/modal_window.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
@@ -41,7 +44,22 @@ WaitingIndicator waitingIndicator(Screen& screen) {
 
 StartScreen startScreen(Engine& engine) {
     StartScreen start;
-    start.screen = makeScreen(engine, "Startup", "ZEMBRO");
+    start.screen = makeScreen(engine, "Startup", "");
+    // The look of the menus: their backdrop, and the logo in place of the title band.
+    Object& root = *start.screen.root;
+    if (Object* band = root.findChild("TitleBand"))
+        band->setActive(false);
+    if (auto* backdrop =
+            root.findChild("Backdrop") ? root.findChild("Backdrop")->getComponent<Image>() : nullptr) {
+        backdrop->setPicture(menu_kit::picture(art::menuPicturePath("backdrop")));
+        backdrop->setColor(Color(1, 1, 1, 1));
+        backdrop->setCornerRadius(0);
+        backdrop->setPreserveAspect(false);
+    }
+    Image& logo = ui::image(root, "Logo", menu_kit::picture(art::menuPicturePath("logo")));
+    RectTransform::of(logo.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, -60}, {320, 100});
+    logo.setRaycastTarget(false);
+    start.screen.popups->setSiblingIndex(root.childCount() - 1);
     start.waiting = waitingIndicator(start.screen);
     auto& backend = engine.createObject("Backend");
     backend.addComponent<InternetController>();
@@ -56,6 +74,7 @@ ModalWindow& startDialog(Screen& screen, const std::string& id, const std::strin
     m.setTitle(title);
     caption(m.confirmButton(), confirm);
     caption(m.cancelButton(), cancel);
+    menu_kit::dressWindow(m);
     return m;
 }
 

@@ -83,6 +83,7 @@ ModalWindow& message(Object& popups, const std::string& id, const std::string& t
         m.cancelButton()->object().setActive(false);
         RectTransform::of(m.confirmButton()->object()).place({0.5f, 0}, {0.5f, 0}, {0, 22}, {240, 60});
     }
+    menu_kit::dressWindow(m);
     return m;
 }
 
