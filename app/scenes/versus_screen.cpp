@@ -1,6 +1,7 @@
 #include "app/scenes/versus_screen.h"
 
 #include "app/art/art_paths.h"
+#include "app/scenes/menu_kit.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -12,13 +13,14 @@
 
 using zb::Color;
 using zb::Vec2;
+namespace kit = zb::app::menu_kit;
 
 // ---------------------------------------------------------------------------------------------------
 // Scene values (pixels of the 1280 x 720 canvas).
 // ---------------------------------------------------------------------------------------------------
 namespace {
 constexpr Color kBackground = Color::rgba8(14, 22, 38);
-constexpr Color kStage = Color::rgba8(24, 40, 66);
+constexpr Color kStage = Color::rgba8(20, 34, 60, 236);
 constexpr Color kRing = Color::rgba8(250, 214, 96);
 constexpr Vec2 kAvatarSize{176, 176};
 constexpr float kSideX = 300;
@@ -34,9 +36,12 @@ void side(zb::Object& canvas, const char* name, float x, int avatar, zb::Image*&
         &zb::ui::image(canvas, std::string(name) + "Image", zb::Resources::load(zb::art::avatarPath(avatar)));
     image->setCornerRadius(20);
     zb::RectTransform::of(image->object()).place({0.5f, 0.5f}, {x, kAvatarY}, kAvatarSize);
+    // The name on a plate, as the matching screen shows it.
+    auto& plate = zb::ui::panel(canvas, std::string(name) + "Plate", kit::kNavy, 16);
+    zb::RectTransform::of(plate.object()).place({0.5f, 0.5f}, {x, kAvatarY - 134}, {300, 52});
     text = &zb::ui::text(canvas, std::string(name) + "Name", "", 30);
     text->setBold(true);
-    zb::RectTransform::of(text->object()).place({0.5f, 0.5f}, {x, kAvatarY - 130}, {420, 44});
+    zb::RectTransform::of(text->object()).place({0.5f, 0.5f}, {x, kAvatarY - 134}, {290, 44});
 }
 
 } // namespace
@@ -49,19 +54,23 @@ VersusScreen buildVersusScreen(zb::Engine& e, const std::string& title) {
     auto& camera = cameraObject.addComponent<zb::Camera>();
     camera.setBackgroundColor(kBackground);
 
-    auto& canvas = zb::ui::canvas(e, "Canvas");
+    // The menus' backdrop and card, so that a match ends and restarts in the look it was chosen in.
+    auto& canvas = kit::screen(e, "Canvas");
     v.canvas = &canvas;
-    auto& backdrop = zb::ui::panel(canvas, "Backdrop", kBackground);
-    zb::RectTransform::of(backdrop.object()).stretch();
-    auto& stage = zb::ui::panel(canvas, "Stage", kStage, 40);
-    zb::RectTransform::of(stage.object()).place({0.5f, 0.5f}, {0, 4}, {1060, 474});
-    v.title = &zb::ui::text(canvas, "Title", title, 44, zb::TextAlign::MiddleCenter, zb::ui::theme().accent);
+    kit::card(canvas, "Stage", {0.5f, 0.5f}, {0, 4}, {1060, 474}, kStage);
+    v.title = &zb::ui::text(canvas, "Title", title, 44, zb::TextAlign::MiddleCenter, kit::kGold);
     v.title->setBold(true);
+    zb::TextStyle ts = v.title->style();
+    ts.shadow = true;
+    v.title->setStyle(ts);
     zb::RectTransform::of(v.title->object()).place({0.5f, 1}, {0.5f, 1}, {0, -22}, {900, 60});
     side(canvas, "my", -kSideX, 1, v.myImage, v.myName);
     side(canvas, "oppo", kSideX, 2, v.oppoImage, v.oppoName);
-    auto& vs = zb::ui::text(canvas, "Versus", "VS", 64, zb::TextAlign::MiddleCenter, Color::white());
+    auto& vs = zb::ui::text(canvas, "Versus", "VS", 80, zb::TextAlign::MiddleCenter, kit::kGold);
     vs.setBold(true);
-    zb::RectTransform::of(vs.object()).place({0.5f, 0.5f}, {0, kAvatarY}, {160, 90});
+    zb::TextStyle vss = vs.style();
+    vss.shadow = true;
+    vs.setStyle(vss);
+    zb::RectTransform::of(vs.object()).place({0.5f, 0.5f}, {0, kAvatarY}, {200, 110});
     return v;
 }
