@@ -55,7 +55,7 @@ void buildAccountPopup(Object& layer) {
                 [&popup] { popup.LeaveGame(); });
     auto& window = o.addComponent<PopupWindow>();
     window.setId("account");
-    kit::button(b, "Close", "CLOSE", {0.5f, 0}, {0, 34}, {200, 56}, Color::rgba8(58, 72, 104),
+    kit::button(b, "Close", "CLOSE", {0.5f, 0}, {0, 34}, {200, 56}, kit::kQuiet,
                 [&window] { window.close(); });
     Image& waiting = ui::panel(b, "Loading", Color(0, 0, 0, 0.6f), 20);
     RectTransform::of(waiting.object()).stretch();

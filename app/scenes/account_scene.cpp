@@ -26,8 +26,6 @@ namespace kit = menu_kit;
 
 namespace {
 
-const Color kQuiet = Color::rgba8(58, 72, 104);
-
 void logo(Object& c, float y) {
     Image& l = ui::image(c, "Logo", kit::picture(art::menuPicturePath("logo")));
     RectTransform::of(l.object()).place({0.5f, 1}, {0.5f, 0.5f}, {0, y}, {440, 138});
@@ -102,10 +100,11 @@ void buildAccountScene(Engine& e) {
     signIn.errorText = &errorLine(signInBox, {0, -88});
     kit::button(signInBox, "SignIn", "SIGN IN", {0.5f, 0}, {110, 44}, {200, 60}, kit::kGreen,
                 [&signIn] { signIn.SignIn(); });
-    kit::button(signInBox, "Back", "BACK", {0.5f, 0}, {-110, 44}, {200, 60}, kQuiet, [&options, &signIn] {
-        signIn.object().setActive(false);
-        options.setActive(true);
-    });
+    kit::button(signInBox, "Back", "BACK", {0.5f, 0}, {-110, 44}, {200, 60}, kit::kQuiet,
+                [&options, &signIn] {
+                    signIn.object().setActive(false);
+                    options.setActive(true);
+                });
 
     // The account creation screen.
     Object& createBox = screenCard(c, "CreateAccountCanvas", "CREATE ACCOUNT", 500);
@@ -124,10 +123,11 @@ void buildAccountScene(Engine& e) {
     create.errorText = &errorLine(createBox, {0, -122});
     kit::button(createBox, "Create", "CREATE", {0.5f, 0}, {110, 40}, {200, 60}, kit::kGreen,
                 [&create] { create.CreateAcount(); });
-    kit::button(createBox, "Back", "BACK", {0.5f, 0}, {-110, 40}, {200, 60}, kQuiet, [&options, &create] {
-        create.object().setActive(false);
-        options.setActive(true);
-    });
+    kit::button(createBox, "Back", "BACK", {0.5f, 0}, {-110, 40}, {200, 60}, kit::kQuiet,
+                [&options, &create] {
+                    create.object().setActive(false);
+                    options.setActive(true);
+                });
 
     Object& layer = kit::popupLayer(e);
     kit::messageWindow(layer, "nointernet", "No connection",
@@ -153,7 +153,7 @@ void buildAccountScene(Engine& e) {
     kit::button(b, "Guest", "PLAY AS GUEST", {0.5f, 0.5f}, {0, -92}, {360, 64}, kit::kGold,
                 [&deviceLogIn] { deviceLogIn.SignIn(); });
     kit::button(
-        b, "Leave", "LEAVE", {0.5f, 0}, {0, 30}, {200, 50}, kQuiet, [&king] { king.LeaveGame(); }, 20);
+        b, "Leave", "LEAVE", {0.5f, 0}, {0, 30}, {200, 50}, kit::kQuiet, [&king] { king.LeaveGame(); }, 20);
 
     exitKeys(e, layer, [&options, &signIn, &create] {
         for (Component* screen : {static_cast<Component*>(&signIn), static_cast<Component*>(&create)})
@@ -191,7 +191,7 @@ SignManager& buildEmailSignIn(Engine& e) {
     sign.LoginButton = &kit::button(login, "LoginButton", "LOG IN", {0.5f, 0}, {0, 100}, {260, 60},
                                     kit::kGreen, [&sign] { sign.LoginWithEmailAccount(); });
     sign.ForgetYourPassword = &kit::button(
-        login, "ForgetYourPassword", "Forgot password?", {0.5f, 0}, {-140, 34}, {250, 46}, kQuiet,
+        login, "ForgetYourPassword", "Forgot password?", {0.5f, 0}, {-140, 34}, {250, 46}, kit::kQuiet,
         [&sign] { sign.ShowResetBox(); }, 18);
     sign.RegisterNewAccount = &kit::button(
         login, "RegisterNewAccount", "New account", {0.5f, 0}, {140, 34}, {250, 46}, kit::kBlue,
@@ -210,7 +210,7 @@ SignManager& buildEmailSignIn(Engine& e) {
     sign.RegMessageText = &message(reg, -146);
     sign.RegisterButton = &kit::button(reg, "RegisterButton", "REGISTER", {0.5f, 0}, {110, 36}, {200, 56},
                                        kit::kGreen, [&sign] { sign.RegisterNewAccountWithID(); });
-    kit::button(reg, "Back", "BACK", {0.5f, 0}, {-110, 36}, {200, 56}, kQuiet,
+    kit::button(reg, "Back", "BACK", {0.5f, 0}, {-110, 36}, {200, 56}, kit::kQuiet,
                 [&sign] { sign.ShowLoginBox(); });
 
     // Reset.
@@ -221,7 +221,7 @@ SignManager& buildEmailSignIn(Engine& e) {
     sign.ResetPassMessageText = &message(reset, -20);
     kit::button(reset, "Send", "SEND", {0.5f, 0}, {110, 40}, {200, 56}, kit::kGreen,
                 [&sign] { sign.resetPassword(); });
-    kit::button(reset, "Back", "BACK", {0.5f, 0}, {-110, 40}, {200, 56}, kQuiet,
+    kit::button(reset, "Back", "BACK", {0.5f, 0}, {-110, 40}, {200, 56}, kit::kQuiet,
                 [&sign] { sign.HideResetBox(); });
 
     // The back key leaves the register and reset boxes for the log-in box.

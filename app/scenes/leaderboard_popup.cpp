@@ -85,7 +85,7 @@ void buildLeaderboardPopup(Object& layer) {
 
     auto& window = o.addComponent<PopupWindow>();
     window.setId(kLeaderboardPopup);
-    kit::button(b, "Close", "CLOSE", {0.5f, 0}, {0, 46}, {200, 56}, Color::rgba8(58, 72, 104),
+    kit::button(b, "Close", "CLOSE", {0.5f, 0}, {0, 46}, {200, 56}, kit::kQuiet,
                 [&window] { window.close(); });
     o.setActive(false);
 }

@@ -98,7 +98,7 @@ void leaderboard(Object& c, UILobby& lobby) {
     lobby.poolUILeaderboardEntry = &leaderboardRows(list, c, {400, 46});
     // The whole board and the player's rank.
     kit::button(
-        p, "FullBoard", "FULL BOARD", {0.5f, 0}, {0, 38}, {220, 50}, Color::rgba8(58, 72, 104),
+        p, "FullBoard", "FULL BOARD", {0.5f, 0}, {0, 38}, {220, 50}, kit::kQuiet,
         [] { menu_popups::show(kLeaderboardPopup); }, 20);
 }
 
@@ -112,8 +112,7 @@ Object& storeMount(Object& c, const std::string& name, const std::string& title,
     Object& content = ui::child(box, "Content");
     RectTransform::of(content).stretch(30, 30, 30, 100);
     kit::button(
-        box, "Close", "CLOSE", {1, 1}, {-100, -44}, {150, 52}, Color::rgba8(58, 72, 104),
-        [&o] { o.setActive(false); }, 22);
+        box, "Close", "CLOSE", {1, 1}, {-100, -44}, {150, 52}, kit::kQuiet, [&o] { o.setActive(false); }, 22);
     o.setActive(false);
     return o;
 }

@@ -42,15 +42,29 @@ const kit::TableChoice<MainMenu> kTiles[] = {
      &MainMenu::LoadOnlineSuper},
 };
 
-// A dialog of MainMenuInfo: a veil, a card with a title, a text and its buttons; starts hidden.
-Object& dialog(Object& parent, const std::string& name, const std::string& title, UiText** text = nullptr) {
+struct DialogButton {
+    const char* name;
+    const char* label;
+    Color color;
+    std::function<void()> onClick;
+};
+
+// A dialog of MainMenuInfo: a veil, a card with a title, a text and its buttons side by side along the
+// bottom; starts hidden. Returns the card (the dialog's object is its parent).
+Object& dialog(Object& parent, const std::string& name, const std::string& title, const std::string& text,
+               std::initializer_list<DialogButton> buttons, UiText** textLabel = nullptr) {
     Object& box = kit::dialogCard(parent, name, {580, 320}, title);
-    UiText& t = kit::label(box, "Text", "", 24, {0.5f, 0.5f}, {0, 10}, {500, 120}, kit::kText);
+    UiText& t = kit::label(box, "Text", text, 24, {0.5f, 0.5f}, {0, 10}, {500, 120}, kit::kText);
     TextStyle s = t.style();
     s.wrap = true;
     t.setStyle(s);
-    if (text)
-        *text = &t;
+    if (textLabel)
+        *textLabel = &t;
+    float x = -120.0f * float(buttons.size() - 1);
+    for (const DialogButton& b : buttons) {
+        kit::button(box, b.name, b.label, {0.5f, 0}, {x, 44}, {210, 56}, b.color, b.onClick);
+        x += 240;
+    }
     box.parent()->setActive(false);
     return box;
 }
@@ -113,7 +127,7 @@ void buildMainMenuScene(Engine& e) {
         auto action = smalls[i].action;
         Button& b = kit::button(
             main, smalls[i].name, smalls[i].label, {0.5f, 0}, {float(-500 + i * 200), 60}, {184, 54},
-            smalls[i].available ? Color::rgba8(58, 72, 104) : Color::rgba8(40, 46, 60),
+            smalls[i].available ? kit::kQuiet : Color::rgba8(40, 46, 60),
             [&menu, action] { (menu.*action)(); }, 20);
         if (!smalls[i].available)
             b.setInteractable(false);
@@ -121,7 +135,7 @@ void buildMainMenuScene(Engine& e) {
             info.StopInteractableButtons.push_back(&b);
     }
     Button& settings = kit::button(
-        main, "Settings", "SOUND", {1, 1}, {-90, -42}, {140, 50}, Color::rgba8(58, 72, 104),
+        main, "Settings", "SOUND", {1, 1}, {-90, -42}, {140, 50}, kit::kQuiet,
         [&info] { info.ShowAudioSetting(); }, 20);
     info.StopInteractableButtons.push_back(&settings);
 
@@ -157,8 +171,7 @@ void buildMainMenuScene(Engine& e) {
     menu.CoinsAmountStoreDisplay = &kit::balancePill(sb, "Coins", art::kCoinIconPath, {0, 1}, {130, -50});
     menu.CashAmountStoreDisplay = &kit::balancePill(sb, "Cash", art::kCashIconPath, {1, 1}, {-260, -50});
     kit::button(
-        sb, "Back", "BACK", {1, 1}, {-80, -50}, {120, 50}, Color::rgba8(58, 72, 104),
-        [&menu] { menu.ShowMainMenu(); }, 20);
+        sb, "Back", "BACK", {1, 1}, {-80, -50}, {120, 50}, kit::kQuiet, [&menu] { menu.ShowMainMenu(); }, 20);
     store.setActive(false);
     if (storeBuilder())
         storeBuilder()(menu, *menu.CoinPanel, *menu.CuePanel, *menu.CashPanel);
@@ -166,31 +179,22 @@ void buildMainMenuScene(Engine& e) {
     // Dialogs.
     Object& dialogs = ui::child(master, "Dialogs");
     RectTransform::of(dialogs).stretch();
-    Object& message = dialog(dialogs, "MessageDialogBox", "", &info.MessagesText);
-    Button& ok = kit::button(message, "OK", "OK", {0.5f, 0}, {0, 44}, {200, 56}, kit::kGreen,
-                             [&info] { info.HideMessageBox(); });
-    info.MessagesButtonText = ok.object().getComponentInChildren<UiText>();
+    Object& message =
+        dialog(dialogs, "MessageDialogBox", "ZEMBRO", "",
+               {{"OK", "OK", kit::kGreen, [&info] { info.HideMessageBox(); }}}, &info.MessagesText);
+    info.MessagesButtonText = message.findChild("OK")->getComponentInChildren<UiText>();
     info.MessageDialogBox = message.parent();
-    if (auto* title = message.findChild("Title"))
-        title->getComponent<UiText>()->setText("ZEMBRO");
+    info.Internet_Dialog =
+        dialog(dialogs, "Internet_Dialog", "No connection", "Check your internet connection and try again.",
+               {{"OK", "OK", kit::kGreen, [&info] { info.HideNoInternet(); }}})
+            .parent();
+    info.Exit_Dialog = dialog(dialogs, "Exit_Dialog", "Leave the game?", "Your coins and cues are saved.",
+                              {{"Stay", "STAY", kit::kQuiet, [&info] { info.HideExitMessage(); }},
+                               {"Leave", "LEAVE", kit::kRed, [&menu] { menu.LeaveGame(); }}})
+                           .parent();
 
-    UiText* internetText = nullptr;
-    Object& internet = dialog(dialogs, "Internet_Dialog", "No connection", &internetText);
-    internetText->setText("Check your internet connection and try again.");
-    kit::button(internet, "OK", "OK", {0.5f, 0}, {0, 44}, {200, 56}, kit::kGreen,
-                [&info] { info.HideNoInternet(); });
-    info.Internet_Dialog = internet.parent();
-
-    UiText* exitText = nullptr;
-    Object& exitBox = dialog(dialogs, "Exit_Dialog", "Leave the game?", &exitText);
-    exitText->setText("Your coins and cues are saved.");
-    kit::button(exitBox, "Stay", "STAY", {0.5f, 0}, {-120, 44}, {200, 56}, Color::rgba8(58, 72, 104),
-                [&info] { info.HideExitMessage(); });
-    kit::button(exitBox, "Leave", "LEAVE", {0.5f, 0}, {120, 44}, {200, 56}, kit::kRed,
-                [&menu] { menu.LeaveGame(); });
-    info.Exit_Dialog = exitBox.parent();
-
-    Object& audio = dialog(dialogs, "AudioSet_Dialog", "Sound");
+    Object& audio = dialog(dialogs, "AudioSet_Dialog", "Sound", "",
+                           {{"Close", "CLOSE", kit::kGreen, [&info] { info.HideAudioSetting(); }}});
     auto& audioSwitches = audio.addComponent<AudioOnOff>();
     Toggle& music = ui::toggle(audio, "Music", "Music");
     RectTransform::of(music.object()).place({0.5f, 0.5f}, {0, 30}, {260, 48});
@@ -198,25 +202,19 @@ void buildMainMenuScene(Engine& e) {
     RectTransform::of(effects.object()).place({0.5f, 0.5f}, {0, -26}, {260, 48});
     audioSwitches.musicToggle = &music;
     audioSwitches.soundToggle = &effects;
-    kit::button(audio, "Close", "CLOSE", {0.5f, 0}, {0, 30}, {200, 56}, kit::kGreen,
-                [&info] { info.HideAudioSetting(); });
     info.AudioSet_Dialog = audio.parent();
 
     // The reward chest's loot box and its cash-time exchange.
-    UiText* lootText = nullptr;
-    Object& loot = dialog(dialogs, "LootBox_Dialog", "Your chest is ready!", &lootText);
-    lootText->setText("Open it to collect 1000 coins.");
-    kit::button(loot, "Collect", "COLLECT", {0.5f, 0}, {0, 44}, {220, 56}, kit::kGreen,
-                [&info] { info.CloseLootBox(); });
-    info.LootBox_Dialog = loot.parent();
-    UiText* exchangeText = nullptr;
-    Object& exchange = dialog(dialogs, "CashTimeX_Dialog", "Open the chest now?", &exchangeText);
-    exchangeText->setText("Skip the wait for 10 cash and collect 1000 coins.");
-    kit::button(exchange, "NotNow", "NOT NOW", {0.5f, 0}, {-120, 44}, {200, 56}, Color::rgba8(58, 72, 104),
-                [&info] { info.HideCashTimeExchange(); });
-    kit::button(exchange, "Pay", "PAY 10", {0.5f, 0}, {120, 44}, {200, 56}, kit::kGreen,
-                [&menu] { menu.BuyCashTime(); });
-    info.CashTimeX_Dialog = exchange.parent();
+    info.LootBox_Dialog =
+        dialog(dialogs, "LootBox_Dialog", "Your chest is ready!", "Open it to collect 1000 coins.",
+               {{"Collect", "COLLECT", kit::kGreen, [&info] { info.CloseLootBox(); }}})
+            .parent();
+    info.CashTimeX_Dialog =
+        dialog(dialogs, "CashTimeX_Dialog", "Open the chest now?",
+               "Skip the wait for 10 cash and collect 1000 coins.",
+               {{"NotNow", "NOT NOW", kit::kQuiet, [&info] { info.HideCashTimeExchange(); }},
+                {"Pay", "PAY 10", kit::kGreen, [&menu] { menu.BuyCashTime(); }}})
+            .parent();
     info.CoinsAmounttext = menu.CoinsAmount;
     info.CashAmounttext = menu.CashsAmount;
 

@@ -32,6 +32,7 @@ inline const Color kBlue = Color::rgba8(40, 110, 200);
 inline const Color kRed = Color::rgba8(200, 52, 52);
 inline const Color kText = Color::rgba8(244, 246, 250);
 inline const Color kDim = Color::rgba8(170, 184, 206);
+inline const Color kQuiet = Color::rgba8(58, 72, 104); // the buttons that step back
 
 // Drawing order of a menu scene's canvases, bottom to top. The matching screen covers the menu and its
 // header extras; the store's windows and the pop-ups stay above it.
