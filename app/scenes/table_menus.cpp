@@ -34,8 +34,8 @@ using zb::Vec3;
 // ---------------------------------------------------------------------------------------------------
 namespace {
 
-constexpr Vec2 kMenuButtonPos{-12, -10}; // from the top-right corner
-constexpr Vec2 kMenuButtonSize{68, 36};
+constexpr Vec2 kMenuButtonPos{-12, -8}; // from the top-right corner
+constexpr Vec2 kMenuButtonSize{66, 32};
 constexpr Vec2 kPanelSize{380, 330};
 constexpr Vec2 kPanelButtonSize{280, 58};
 constexpr Vec3 kNumbersButton{7.45f, 2.45f, -1};

@@ -6,7 +6,9 @@
 #include "app/scenes/help_overlay.h"
 #include "app/scenes/table_controls.h"
 #include "app/scenes/table_end_sequence.h"
+#include "app/scenes/table_header.h"
 #include "app/scenes/table_menus.h"
+#include "app/scenes/world_kit.h"
 #include "audio/clips/sound_clips.h"
 #include "game/balls_manager.h"
 #include "game/card_dealer.h"
@@ -57,6 +59,9 @@
 #include <cmath>
 #include <string>
 
+using world_kit::object;
+using world_kit::sprite;
+using world_kit::text;
 using zb::Vec2;
 using zb::Vec3;
 
@@ -64,10 +69,6 @@ using zb::Vec3;
 // Scene values. World units: a ball is 0.48 across; the camera shows 9.4 units from top to bottom.
 // ---------------------------------------------------------------------------------------------------
 namespace {
-
-// Clocks.
-constexpr float kSoloTimeRemaining = 180.0f; // seconds of rolling time in a solo match
-constexpr float kTurnTime = 30.0f;           // base seconds of a two-player turn
 
 // Camera: 16:9, from y -5.3 (under the table) to 4.1 (above the header), x -8.36 to 8.36.
 constexpr Vec3 kCameraPosition{0, -0.6f, -10};
@@ -106,6 +107,8 @@ constexpr float kNetFloorZ = 0.5f;
 constexpr float kNetSlopeDegrees = -3.0f;
 constexpr Vec3 kNetDrop{kNetX, kNetTop - 0.3f, 0};
 constexpr Vec3 kHoldingSpot{40, 0, 0}; // where potted balls wait, out of sight
+constexpr zb::Color kNetGroove = zb::Color::rgba8(30, 34, 44);
+constexpr zb::Color kNetRail = zb::Color::rgba8(126, 80, 44);
 
 // Power bar on the left of the table, spin selector under it.
 constexpr Vec3 kPowerBarTop{-7.45f, 0.8f, -1};
@@ -121,8 +124,8 @@ constexpr Vec3 kSoloDropTemp{-3.0f, 2.336f, -1};
 constexpr Vec3 kSoloJoker{-3.9f, 3.19f, -2};
 constexpr Vec3 kCardTemp1{-6.6f, 3.19f, -2};
 constexpr Vec3 kCardTemp2{2.05f, 3.19f, -2};
-constexpr Vec3 kJokerTemp1{-0.8f, 3.19f, -2};
-constexpr Vec3 kJokerTemp2{1.4f, 3.19f, -2};
+constexpr Vec3 kJokerTemp1 = TableLayout::kJokerTemp1;
+constexpr Vec3 kJokerTemp2 = TableLayout::kJokerTemp2;
 // Two hands of up to eleven counted cards share the two-player header, so its cards are a little smaller.
 constexpr Vec2 kTwoPlayerCardSize{0.5f, 0.7f};
 constexpr Vec3 kLDropTemp{-6.6f, 2.336f, -1};
@@ -131,9 +134,7 @@ constexpr Vec3 kMiddlePack{C.x, C.y, -2};
 constexpr float kDealMoveSpeed = 0.6f;
 constexpr float kCardsFlipTime = 0.6f;
 
-// Header texts (y 3.85) and the overlays in the middle of the table.
-constexpr float kHeaderY = 3.85f;
-constexpr float kTextSize = 0.26f;
+// The overlays in the middle of the table.
 constexpr float kRedCardSeconds = 2.0f;
 
 // The computer opponent: the pockets in the order its planner tries them (indices of
@@ -166,45 +167,9 @@ constexpr std::array<zb::Color, 9> kCircleMaterials{zb::Color::white(),
                                                     zb::Color::rgba8(30, 150, 70),
                                                     zb::Color::rgba8(130, 30, 40),
                                                     zb::Color::rgba8(40, 40, 40)};
-constexpr zb::Color kRedSlot{0.35f, 0.1f, 0.1f, 1};
 constexpr zb::Color kGold = zb::Color::rgba8(250, 214, 96);
 
 // ---------------------------------------------------------------------------------------------------
-
-zb::PictureHandle whitePixel() {
-    static zb::PictureHandle p = std::make_shared<zb::Picture>(1, 1, zb::Color::white());
-    return p;
-}
-
-zb::Object& object(zb::Engine& e, const std::string& name, Vec3 at, zb::Object* parent = nullptr) {
-    auto& o = e.createObject(name, parent);
-    o.setPosition(at);
-    return o;
-}
-
-zb::SpriteRenderer& sprite(zb::Object& o, zb::PictureHandle picture, Vec2 size, int order,
-                           zb::Color tint = zb::Color::white()) {
-    auto& s = o.addComponent<zb::SpriteRenderer>();
-    s.setPicture(picture ? std::move(picture) : whitePixel());
-    s.setSize(size);
-    s.setSortingOrder(order);
-    s.setColor(tint);
-    return s;
-}
-
-zb::TextLabel& text(zb::Engine& e, const std::string& name, Vec3 at, float size, zb::TextAlign align,
-                    const std::string& content = {}, zb::Color color = zb::Color::white(),
-                    zb::Object* parent = nullptr) {
-    auto& o = object(e, name, at, parent);
-    auto& t = o.addComponent<zb::TextLabel>();
-    t.setFontSize(size);
-    t.setAlignment(align);
-    t.setColor(color);
-    t.setShadow(true);
-    t.setText(content);
-    t.setSortingOrder(60);
-    return t;
-}
 
 void box(zb::Engine& e, const std::string& name, Vec3 centre, Vec3 size, const std::string& tag, int layer,
          const zb::PhysicsMaterial& material) {
@@ -307,8 +272,24 @@ void addNet(zb::Engine& e) {
     zb::PhysicsMaterial netMaterial{0.3f, 0.1f, zb::PhysicsCombine::Average, zb::PhysicsCombine::Minimum};
     float length = kNetTop - kNetBottom;
     float midY = (kNetTop + kNetBottom) / 2;
+    // Its picture: a dark groove between two wooden rails, closed at the bottom, with the hole the potted
+    // balls come out of at the top.
     auto& net = object(e, "Net", {kNetX, midY, 1});
-    sprite(net, nullptr, {0.66f, length + 0.1f}, -15, zb::Color::rgba8(40, 30, 26, 235));
+    sprite(net, nullptr, {0.62f, length}, -15, kNetGroove);
+    for (float side : {-1.0f, 1.0f}) {
+        auto& rail =
+            object(e, side < 0 ? "NetRailLeft" : "NetRailRight", {kNetX + side * 0.35f, midY, 1}, &net);
+        sprite(rail, nullptr, {0.08f, length + 0.16f}, -14, kNetRail);
+        auto& shine = object(e, "NetRailShine", {kNetX + side * 0.35f - 0.015f, midY, 0.99f}, &rail);
+        sprite(shine, nullptr, {0.02f, length + 0.1f}, -13, zb::Color(1, 1, 1, 0.18f));
+    }
+    auto& end = object(e, "NetEndCap", {kNetX, kNetBottom - 0.04f, 1}, &net);
+    sprite(end, nullptr, {0.78f, 0.08f}, -14, kNetRail);
+    auto& mouth = object(e, "NetMouth", {kNetX, kNetTop - 0.12f, 0.98f}, &net);
+    sprite(mouth, zb::Resources::load(zb::art::uiPiecePath("ring")), {0.7f, 0.7f}, -13, kNetRail);
+    auto& hole = object(e, "NetHole", {kNetX, kNetTop - 0.12f, 0.99f}, &net);
+    sprite(hole, zb::Resources::load(zb::art::uiPiecePath("knob")), {0.6f, 0.6f}, -14,
+           zb::Color::rgba8(6, 8, 10));
     box(e, "NetFloor", {kNetX, midY, kNetFloorZ + 0.1f}, {0.7f, length, 0.2f}, "Untagged", kLayerNet,
         netMaterial);
     // The chute slopes down toward its end, so a ball that bounces off the end rolls back to it.
@@ -495,11 +476,13 @@ void addCards(zb::Engine& e, TableObjects& t) {
     auto& packSprite = sprite(pack, nullptr, CardsManager::kCardSize * (216.0f / 200.0f), 40);
     pack.setActive(false);
 
+    // The joker card is as large as the hand's cards beside it.
+    zb::Vec2 cardSize = GameManager::Instance().Solo ? CardsManager::kCardSize : kTwoPlayerCardSize;
     auto& joker = object(e, "JokerCard", {});
     joker.setTemplate(true);
     for (int i = 0; i < 2; ++i) {
         auto& side = object(e, i == 0 ? "JokerFace" : "JokerBack", {}, &joker);
-        sprite(side, nullptr, CardsManager::kCardSize, 30 + i);
+        sprite(side, nullptr, cardSize, 30 + i);
     }
     joker.addComponent<JokerFlip>();
 
@@ -526,18 +509,9 @@ void addCards(zb::Engine& e, TableObjects& t) {
     }
     cards.dealmoveSpeed = kDealMoveSpeed;
     cards.cardsFliptime = kCardsFlipTime;
-    cards.cardSize = GameManager::Instance().Solo ? CardsManager::kCardSize : kTwoPlayerCardSize;
+    cards.cardSize = cardSize;
     cards.cardGap = cards.cardSize.x + (CardsManager::kRecommendedCardGap - CardsManager::kCardSize.x);
     t.cards = &cards;
-}
-
-std::vector<zb::SpriteRenderer*> redCardBar(zb::Engine& e, const std::string& name, Vec3 at) {
-    std::vector<zb::SpriteRenderer*> slots;
-    for (int i = 0; i < 4; ++i) {
-        auto& slot = object(e, name + std::to_string(i), {at.x + 0.34f * float(i), at.y, at.z});
-        slots.push_back(&sprite(slot, nullptr, {0.24f, 0.32f}, 55, kRedSlot));
-    }
-    return slots;
 }
 
 // The foul display, the end-of-match object, the joker praise, the messages.
@@ -597,122 +571,6 @@ void addMatchDisplays(zb::Engine& e, TableObjects& t) {
     auto& coins = object(e, "WinCoinTransfer", {C.x, C.y, -4});
     g.WinCoinTransfer = &coins;
     coins.setActive(false);
-}
-
-void addSoloHeader(zb::Engine& e, TableObjects& t) {
-    GameController& g = *t.game;
-    using A = zb::TextAlign;
-    // Left of the hand: the player, the coins, the running prize and the joker bonus.
-    auto& avatar = object(e, "myAvatar", {-7.8f, kHeaderY - 0.2f, -3});
-    g.myAvatar = &sprite(avatar, zb::Resources::load(zb::art::avatarPath(0)), {0.7f, 0.7f}, 55);
-    g.MyNameText = &text(e, "MyNameText", {-7.3f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
-    // Each figure with its icon: the coins, the running prize (a gold badge) and the joker bonus (a joker
-    // ball).
-    auto icon = [&](const char* name, const std::string& path, Vec2 at) {
-        auto& o = object(e, name, {at.x, at.y, -3});
-        sprite(o, zb::Resources::load(path), {0.3f, 0.3f}, 56);
-    };
-    icon("MyCoinsIcon", zb::art::kCoinIconPath, {-7.15f, kHeaderY - 0.4f});
-    g.MyCoinsText =
-        &text(e, "MyCoinsText", {-6.95f, kHeaderY - 0.4f, -3}, kTextSize, A::MiddleLeft, {}, kGold);
-    icon("PrizeIcon", zb::art::badgePath(1), {-7.95f, kHeaderY - 0.85f});
-    g.CommonPirzeText =
-        &text(e, "CommonPirzeText", {-7.75f, kHeaderY - 0.85f, -3}, kTextSize, A::MiddleLeft, {}, kGold);
-    icon("JokerIcon", zb::art::ballIconPath(14), {-7.95f, kHeaderY - 1.25f});
-    g.JokerLabelText = &text(e, "JokerLabelText", {-7.75f, kHeaderY - 1.25f, -3}, 0.22f, A::MiddleLeft);
-    g.JokerPayoutText = &text(e, "JokerPayoutText", {-7.75f, kHeaderY - 1.6f, -3}, 0.22f, A::MiddleLeft);
-    g.WinnerCoinsUpText =
-        &text(e, "WinnerCoinsUpText", {-5.9f, kHeaderY - 0.4f, -3}, kTextSize, A::MiddleLeft, {}, kGold);
-    g.CardsLeftCountText = &text(e, "CardsLeftCountText", {1.9f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
-    g.DroppedCardsCount = &text(e, "DroppedCardsCount", {3.6f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
-    g.RedCardsBar = redCardBar(e, "RedCardSlot", {5.5f, kHeaderY, -3});
-    g.RedCardCountText = &text(e, "RedCardCountText", {6.85f, kHeaderY, -3}, kTextSize, A::MiddleLeft);
-
-    // The clock: minutes, a blinking colon and seconds, under the red-card bar.
-    auto& clock = object(e, "SoloTimer", {6.4f, kHeaderY - 0.55f, -3});
-    auto& timer = clock.addComponent<Solo_GameTimer>();
-    timer.timeRemaining = kSoloTimeRemaining;
-    // A tester's short clock (--test-mode with the setting "test_solo_seconds").
-    if (zb::Settings::shared().getBool("test_mode", false))
-        timer.timeRemaining = zb::Settings::shared().getFloat("test_solo_seconds", kSoloTimeRemaining);
-    timer.digitalmintext =
-        &text(e, "Minutes", {6.34f, kHeaderY - 0.55f, -3}, 0.34f, A::MiddleRight, {}, kGold, &clock);
-    auto& colon = text(e, "Colon", {6.4f, kHeaderY - 0.52f, -3}, 0.34f, A::MiddleCenter, ":", kGold, &clock);
-    timer.digitalsectext =
-        &text(e, "Seconds", {6.46f, kHeaderY - 0.55f, -3}, 0.34f, A::MiddleLeft, {}, kGold, &clock);
-    auto& sign = object(e, "TimesUpsign", {C.x, C.y + 0.3f, -4.5f}, &clock);
-    sprite(sign, nullptr, {4.0f, 1.2f}, 80, zb::Color::rgba8(30, 20, 20, 230));
-    text(e, "TimesUpText", {C.x, C.y + 0.3f, -4.6f}, 0.6f, A::MiddleCenter, "TIME'S UP", kGold, &sign)
-        .setSortingOrder(81);
-    sign.setActive(false); // shown when the time runs out, never before
-    timer.TimesUpsign = &sign;
-    auto& blinker = clock.addComponent<Solo_Timeblinker>();
-    blinker.timemindigit = &timer.digitalmintext->object();
-    blinker.timesecdigit = &timer.digitalsectext->object();
-    blinker.dotsdigit = &colon.object();
-    blinker.timer = &timer;
-    g.SoloTimer = &clock;
-}
-
-void addOnlineHeader(zb::Engine& e, TableObjects& t, CueController& controller) {
-    using A = zb::TextAlign;
-    // The header: both players, their counters, the jokers' value and the running prize.
-    auto& header = e.createObject("OnlineHeader");
-    auto& h = header.addComponent<UIController2VS>();
-    auto avatar = [&](const char* name, Vec3 at) {
-        auto& o = object(e, name, at, &header);
-        return &sprite(o, zb::Resources::load(zb::art::avatarPath(0)), {0.6f, 0.6f}, 55);
-    };
-    // Inside the turn rings.
-    h.myAvatar = avatar("myAvatar", {-7.55f, 3.34f, -3});
-    h.oppAvatar = avatar("oppAvatar", {0.2f, 3.34f, -3});
-    h.MyNameText = &text(e, "MyNameText", {-7.45f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
-                         zb::Color::white(), &header);
-    h.OppNameText = &text(e, "OppNameText", {0.6f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
-                          zb::Color::white(), &header);
-    h.L_CardsLeftText = &text(e, "L_CardsLeftCountText", {-5.2f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
-                              zb::Color::white(), &header);
-    h.R_CardsLeftText = &text(e, "R_CardsLeftCountText", {4.3f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
-                              zb::Color::white(), &header);
-    h.L_RedCardsBar = redCardBar(e, "L_RedCardSlot", {-3.8f, kHeaderY, -3});
-    h.R_RedCardsBar = redCardBar(e, "R_RedCardSlot", {5.7f, kHeaderY, -3});
-    h.L_RedcardText = &text(e, "L_RedCardCountText", {-2.45f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
-                            zb::Color::white(), &header);
-    h.R_RedcardText = &text(e, "R_RedCardCountText", {7.05f, kHeaderY, -3}, kTextSize, A::MiddleLeft, {},
-                            zb::Color::white(), &header);
-    h.CommonPirzeText =
-        &text(e, "CommonPirzeText", {-0.7f, kHeaderY, -3}, kTextSize, A::MiddleCenter, {}, kGold, &header);
-    h.JokerPayoutText = &text(e, "JokerPayoutText", {-0.7f, kHeaderY - 0.34f, -3}, 0.22f, A::MiddleCenter, {},
-                              kGold, &header);
-    h.JokerPayoutText->object().setActive(false);
-    h.L_JokerUint =
-        &text(e, "L_JokerUint", {kJokerTemp1.x, 2.74f, -3}, 0.17f, A::MiddleCenter, {}, kGold, &header);
-    h.R_JokerUint =
-        &text(e, "R_JokerUint", {kJokerTemp2.x, 2.74f, -3}, 0.17f, A::MiddleCenter, {}, kGold, &header);
-    h.JokerPriaseText = t.game->JokerPriaseText;
-
-    // The turn rings around the two avatars, in screen space.
-    auto& canvasObject = e.createObject("HeaderCanvas");
-    auto& canvas = canvasObject.addComponent<zb::UiCanvas>();
-    canvas.setSortingOrder(5);
-    auto ring = [&](const char* name, Vec2 position) {
-        auto& o = e.createObject(name, &canvasObject);
-        auto& rect = o.addComponent<zb::RectTransform>();
-        rect.place({0, 1}, position, {56, 56});
-        auto& image = o.addComponent<zb::Image>();
-        image.setPicture(zb::Resources::load(zb::art::uiPiecePath("ring")));
-        image.setType(zb::ImageType::Filled);
-        image.setFillMethod(zb::FillMethod::Radial360);
-        image.setFillOrigin(2);
-        image.setColor(zb::Color::rgba8(80, 220, 120, 200));
-        return &image;
-    };
-    auto& turn = header.addComponent<Online_TurnTimer>();
-    turn.TurnTime = kTurnTime;
-    turn.imageClock1 = ring("imageClock1", {34, -30});
-    turn.imageClock2 = ring("imageClock2", {627, -30});
-    turn.CueController = &controller;
-    controller.turntimerscript = &turn;
 }
 
 // The planner on the rack owner's object, and its pocket aim points.
@@ -778,7 +636,7 @@ void buildTable(zb::Engine& e, bool solo) {
         auto& rack = rackObject.addComponent<Solo_BallsController>();
         rack.ballTemplate = t.ballTemplate;
         rack.WhiteBall = t.cueBall;
-        addSoloHeader(e, t);
+        addSoloHeader(e, *t.game);
         static_cast<Solo_CueController*>(t.controller)->midPointTo_auto_aim = kMidAim;
     } else {
         auto& rack = rackObject.addComponent<BallsController>();
@@ -788,7 +646,7 @@ void buildTable(zb::Engine& e, bool solo) {
         auto* controller = static_cast<CueController*>(t.controller);
         controller->midPointToaim = kMidAim;
         controller->fullPowerDistance = kBotFullPowerDistance;
-        addOnlineHeader(e, t, *controller);
+        addOnlineHeader(e, *t.game, *controller);
     }
 
     // The aiming, power bar, spin selector, accuracy bar, placement and touch routing.

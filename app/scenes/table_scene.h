@@ -24,6 +24,9 @@ inline constexpr float kBallZ = -0.24f;
 // The rack's apex (the ball template's place) and the break point the cue ball starts on.
 inline constexpr zb::Vec3 kRackApex{kFieldCentre.x + 2.2f, kFieldCentre.y, kBallZ};
 inline constexpr zb::Vec3 kBreakPoint{kFieldCentre.x - 2.71f, kFieldCentre.y, kBallZ};
+// The two players' joker cards on the two-player table (the header writes their value under them).
+inline constexpr zb::Vec3 kJokerTemp1{-0.8f, 3.19f, -2};
+inline constexpr zb::Vec3 kJokerTemp2{1.4f, 3.19f, -2};
 // The table's shape (cushions, jaws, pockets), which the picture draws too.
 const zb::TableGeometry& Geometry();
 // The six pocket holes: top-left, top-middle, top-right, bottom-left, bottom-middle, bottom-right.
