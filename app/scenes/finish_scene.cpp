@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t kHighscoreBase = 0;
 constexpr float kSideX = 300;
 constexpr Vec2 kBannerSize{250, 58};
-constexpr float kBannerY = 178;
+constexpr float kBannerY = 184;
 constexpr Color kBanner = Color::rgba8(226, 160, 30);
 constexpr Vec2 kButtonSize{230, 62};
 constexpr float kButtonsY = -286;

@@ -308,6 +308,9 @@ void addSpin(zb::Engine& e, const TableControlRefs& r, TableControls& out) {
     button.setLayer(TouchLayers::Controls);
     sprite(button, discPicture(), {kSpinButtonSize, kSpinButtonSize}, kHudOrder, Color::white());
     boxCollider(button, {kSpinButtonSize, kSpinButtonSize, 0.2f});
+    // A gold rim, so the button reads as one beside the power bar's frame.
+    auto& rim = child(e, "CueSpinRim", &button, {r.spinButton.x, r.spinButton.y, r.spinButton.z + 0.01f});
+    sprite(rim, piece("ring"), Vec2{1, 1} * (kSpinButtonSize + 0.14f), kHudOrder, kSpinButtonOpen);
     auto& colours = button.addComponent<MenuColorController>();
     colours.defaultcolor = Color::white();
     colours.customcolor = kSpinButtonOpen;

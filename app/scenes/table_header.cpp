@@ -1,6 +1,7 @@
 #include "app/scenes/table_header.h"
 
 #include "app/art/art_paths.h"
+#include "app/scenes/table_end_sequence.h"
 #include "app/scenes/table_scene.h"
 #include "app/scenes/world_kit.h"
 #include "match/game_controller.h"
@@ -138,11 +139,15 @@ zb::PictureHandle roundPicture(const zb::PictureHandle& picture) {
 }
 
 void RoundAvatar::lateUpdate() {
-    if (!sprite || sprite->picture().get() == shown_)
+    const zb::PictureHandle* current = sprite ? &sprite->picture() : image ? &image->picture() : nullptr;
+    if (!current || current->get() == shown_)
         return;
-    zb::PictureHandle round = roundPicture(sprite->picture());
+    zb::PictureHandle round = roundPicture(*current);
     shown_ = round.get();
-    sprite->setPicture(std::move(round));
+    if (sprite)
+        sprite->setPicture(std::move(round));
+    else
+        image->setPicture(std::move(round));
 }
 
 std::string FittedName::fit(const std::string& name, float size, bool bold, float maxWidth) {
@@ -241,10 +246,13 @@ void addSoloHeader(zb::Engine& e, GameController& g) {
     timer.digitalsectext =
         &text(e, "Seconds", {kSoloClockX + 0.06f, kSoloClockY, -3}, 0.34f, A::MiddleLeft, {}, kGold, &clock);
     Vec3 middle{0, -1.3f, -4.5f}; // over the middle of the cloth
+    // The sign: the words in a gold frame on a dark plate, as the two-player result stamp is drawn.
     auto& sign = object(e, "TimesUpsign", middle, &clock);
-    sprite(sign, nullptr, {4.0f, 1.2f}, 80, Color::rgba8(30, 20, 20, 230));
-    text(e, "TimesUpText", {middle.x, middle.y, -4.6f}, 0.6f, A::MiddleCenter, "TIME'S UP", kGold, &sign)
-        .setSortingOrder(81);
+    zb::PictureHandle words = framedTextPicture("TIME'S UP", kGold);
+    float height = 1.3f, width = height * float(words->width) / float(words->height);
+    sprite(sign, nullptr, {width - 0.16f, height - 0.16f}, 80, Color::rgba8(24, 18, 20, 235));
+    auto& wordsObject = object(e, "TimesUpText", {middle.x, middle.y, -4.6f}, &sign);
+    sprite(wordsObject, words, {width, height}, 81);
     sign.setActive(false); // shown when the time runs out, never before
     timer.TimesUpsign = &sign;
     auto& blinker = clock.addComponent<Solo_Timeblinker>();

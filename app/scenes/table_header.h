@@ -15,6 +15,7 @@ class Object;
 class SpriteRenderer;
 class RectTransform;
 class TextLabel;
+class Image;
 } // namespace zb
 class GameController;
 class CueController;
@@ -25,11 +26,12 @@ void addOnlineHeader(zb::Engine& engine, GameController& game, CueController& co
 // The picture cut to a disc (the largest centred one), its edge smoothed.
 zb::PictureHandle roundPicture(const zb::PictureHandle& picture);
 
-// Shows the sprite's picture cut round, whatever picture the match puts on it (the player's and the
-// opponent's avatars arrive when the match starts).
+// Shows the sprite's (or the image's) picture cut round, whatever picture the match puts on it (the
+// player's and the opponent's avatars arrive when the match starts).
 class RoundAvatar : public zb::Component {
 public:
     zb::SpriteRenderer* sprite = nullptr;
+    zb::Image* image = nullptr;
 
 protected:
     void lateUpdate() override;

@@ -36,7 +36,9 @@ namespace {
 
 constexpr Vec2 kMenuButtonPos{-12, -8}; // from the top-right corner
 constexpr Vec2 kMenuButtonSize{66, 32};
-constexpr Vec2 kPanelSize{380, 330};
+constexpr Vec2 kPanelSize{380, 330};      // three buttons under the title
+constexpr Vec2 kShortPanelSize{380, 270}; // two
+constexpr Color kGiveUp = Color::rgba8(190, 60, 60);
 constexpr Vec2 kPanelButtonSize{280, 58};
 constexpr Vec3 kNumbersButton{7.45f, 2.45f, -1};
 constexpr float kNumbersButtonSize = 0.62f;
@@ -65,7 +67,7 @@ struct MenuPanel {
     zb::Object* panel = nullptr;
 };
 
-MenuPanel menuPanel(zb::Object& canvas) {
+MenuPanel menuPanel(zb::Object& canvas, Vec2 size) {
     MenuPanel m;
     auto& root = zb::ui::child(canvas, "GameMenu");
     zb::RectTransform::of(root).stretch();
@@ -77,7 +79,7 @@ MenuPanel menuPanel(zb::Object& canvas) {
         text->object().setActive(false);
     m.outside = &outside;
     auto& box = zb::ui::panel(root, "MenuObject", zb::ui::theme().panel.withAlpha(1), 22);
-    zb::RectTransform::of(box.object()).place({0.5f, 0.5f}, {0, 0}, kPanelSize);
+    zb::RectTransform::of(box.object()).place({0.5f, 0.5f}, {0, 0}, size);
     auto& title =
         zb::ui::text(box.object(), "Title", "MENU", 30, zb::TextAlign::MiddleCenter, zb::ui::theme().accent);
     title.setBold(true);
@@ -89,13 +91,19 @@ MenuPanel menuPanel(zb::Object& canvas) {
     return m;
 }
 
+// A question with its answer buttons in the menu's words; an answer that gives something up is red, as the
+// menu's own EXIT is.
 zb::ModalWindow& dialog(zb::Object& popups, const std::string& id, const std::string& title,
-                        const std::string& description, const std::string& confirm) {
+                        const std::string& description, const std::string& confirm, bool givesUp = false) {
     auto& w = zb::ui::modalWindow(popups, id);
     w.setTitle(title);
     w.setDescriptionText(description);
     if (auto* text = labelOf(*w.confirmButton()))
         text->setText(confirm);
+    if (auto* text = w.cancelButton() ? labelOf(*w.cancelButton()) : nullptr)
+        text->setText("CANCEL");
+    if (auto* image = givesUp ? w.confirmButton()->object().getComponent<zb::Image>() : nullptr)
+        image->setColor(kGiveUp);
     return w;
 }
 
@@ -108,7 +116,7 @@ std::string restartDescription() {
 
 void addSoloMenu(zb::Engine& e, zb::Object& canvas, zb::Object& popups, zb::Button& menuButton,
                  TableMenus& out) {
-    MenuPanel m = menuPanel(canvas);
+    MenuPanel m = menuPanel(canvas, kPanelSize);
     auto& menu = m.root->addComponent<SoloGameMenu>();
     auto& free = m.root->addComponent<GameMenu>();
     menu.group = m.group;
@@ -118,7 +126,7 @@ void addSoloMenu(zb::Engine& e, zb::Object& canvas, zb::Object& popups, zb::Butt
     auto& restart = panelButton(*m.panel, "RestartButton", GameMenu::RestartCaption(), 44);
     menu.RestartText = labelOf(restart);
     free.RestartText = menu.RestartText;
-    auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", -28, Color::rgba8(190, 60, 60));
+    auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", -28, kGiveUp);
     auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -100, zb::ui::theme().buttonAlt);
     restart.onClick().addListener([&menu] { menu.ShowRestartMenu(); });
     exit.onClick().addListener([&menu] { menu.ShowExitMenu(); });
@@ -139,7 +147,7 @@ void addSoloMenu(zb::Engine& e, zb::Object& canvas, zb::Object& popups, zb::Butt
             free.Restart();
     });
     auto& exitDialog = dialog(popups, SoloExitPopup::kId, "EXIT",
-                              "Leave this table? The entry fee is not returned.", "EXIT");
+                              "Leave this table? The entry fee is not returned.", "EXIT", true);
     exitDialog.object().addComponent<SoloExitPopup>();
     exitDialog.onConfirm().addListener([&menu] { menu.ExitGame(); });
     out.solo = &menu;
@@ -148,19 +156,19 @@ void addSoloMenu(zb::Engine& e, zb::Object& canvas, zb::Object& popups, zb::Butt
 }
 
 void addBotMenu(zb::Object& canvas, zb::Object& popups, zb::Button& menuButton, TableMenus& out) {
-    MenuPanel m = menuPanel(canvas);
+    MenuPanel m = menuPanel(canvas, kShortPanelSize);
     auto& menu = m.root->addComponent<BotGameMenu>();
     menu.group = m.group;
     menu.clicktohide = m.outside;
-    auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", 8, Color::rgba8(190, 60, 60));
-    auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -64, zb::ui::theme().buttonAlt);
+    auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", 0, kGiveUp);
+    auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -72, zb::ui::theme().buttonAlt);
     exit.onClick().addListener([&menu] { menu.ShowExitMenu(); });
     resume.onClick().addListener([&menu] { menu.HideMenu(); });
     m.outside->onClick().addListener([&menu] { menu.HideMenu(); });
     menuButton.onClick().addListener([&menu] { menu.ShowMenu(); });
     auto& exitDialog =
         dialog(popups, OnlineExitPopup::kId, "LEAVE THE MATCH",
-               "Leave this match? It counts as lost and the entry fee is not returned.", "LEAVE");
+               "Leave this match? It counts as lost and the entry fee is not returned.", "LEAVE", true);
     exitDialog.object().addComponent<OnlineExitPopup>();
     exitDialog.onConfirm().addListener([&menu] { menu.ExitGame(); });
     out.bot = &menu;

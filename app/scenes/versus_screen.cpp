@@ -2,6 +2,7 @@
 
 #include "app/art/art_paths.h"
 #include "app/scenes/menu_kit.h"
+#include "app/scenes/table_header.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -22,26 +23,31 @@ namespace {
 constexpr Color kBackground = Color::rgba8(14, 22, 38);
 constexpr Color kStage = Color::rgba8(20, 34, 60, 236);
 constexpr Color kRing = Color::rgba8(250, 214, 96);
-constexpr Vec2 kAvatarSize{176, 176};
+constexpr float kRingSize = 200;
+constexpr float kAvatarSize = 160; // inside the ring's hole (0.81 of the ring)
 constexpr float kSideX = 300;
 constexpr float kAvatarY = 40;
 } // namespace
 
 namespace {
 
+// A player: the avatar cut round inside a gold ring, the name under it.
 void side(zb::Object& canvas, const char* name, float x, int avatar, zb::Image*& image, zb::UiText*& text) {
-    auto& ring = zb::ui::panel(canvas, std::string(name) + "Ring", kRing, 26);
-    zb::RectTransform::of(ring.object()).place({0.5f, 0.5f}, {x, kAvatarY}, kAvatarSize + Vec2{16, 16});
+    auto& ring =
+        zb::ui::image(canvas, std::string(name) + "Ring", zb::Resources::load(zb::art::uiPiecePath("ring")));
+    ring.setColor(kRing);
+    ring.setRaycastTarget(false);
+    zb::RectTransform::of(ring.object()).place({0.5f, 0.5f}, {x, kAvatarY}, Vec2{1, 1} * kRingSize);
     image =
         &zb::ui::image(canvas, std::string(name) + "Image", zb::Resources::load(zb::art::avatarPath(avatar)));
-    image->setCornerRadius(20);
-    zb::RectTransform::of(image->object()).place({0.5f, 0.5f}, {x, kAvatarY}, kAvatarSize);
+    zb::RectTransform::of(image->object()).place({0.5f, 0.5f}, {x, kAvatarY}, Vec2{1, 1} * kAvatarSize);
+    image->object().addComponent<RoundAvatar>().image = image;
     // The name on a plate, as the matching screen shows it.
     auto& plate = zb::ui::panel(canvas, std::string(name) + "Plate", kit::kNavy, 16);
-    zb::RectTransform::of(plate.object()).place({0.5f, 0.5f}, {x, kAvatarY - 134}, {300, 52});
+    zb::RectTransform::of(plate.object()).place({0.5f, 0.5f}, {x, kAvatarY - 136}, {300, 52});
     text = &zb::ui::text(canvas, std::string(name) + "Name", "", 30);
     text->setBold(true);
-    zb::RectTransform::of(text->object()).place({0.5f, 0.5f}, {x, kAvatarY - 134}, {290, 44});
+    zb::RectTransform::of(text->object()).place({0.5f, 0.5f}, {x, kAvatarY - 136}, {290, 44});
 }
 
 } // namespace
