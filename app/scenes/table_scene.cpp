@@ -520,12 +520,19 @@ void addMatchDisplays(zb::Engine& e, TableObjects& t) {
     auto& foul = object(e, "Foul", {C.x, C.y + 0.3f, -4});
     auto& red = foul.addComponent<RedCards>();
     auto& card = object(e, "RedCard", {C.x, C.y + 0.3f, -4}, &foul);
-    auto& back = object(e, "RedCardBack", {C.x, C.y + 0.3f, -4}, &card);
-    sprite(back, nullptr, {2.2f, 3.0f}, 70, zb::Color::rgba8(200, 30, 36, 240));
-    auto& image = object(e, "FoulImage", {C.x, C.y + 0.5f, -4.1f}, &card);
-    red.FoulImage = &sprite(image, zb::Resources::load(zb::art::foulPath(0)), {1.8f, 2.45f}, 71);
-    red.FoulInfo = &text(e, "FoulInfo", {C.x, C.y - 1.05f, -4.2f}, 0.3f, zb::TextAlign::MiddleCenter, {},
+    // A dark plate with a red rim holds the foul's card and, under it, the foul's words (two lines at most).
+    Vec2 plate{2.6f, 3.5f};
+    auto& rim = object(e, "RedCardRim", {C.x, C.y + 0.3f, -4}, &card);
+    sprite(rim, world_kit::roundedPlate(plate, 0.22f), plate, 69, zb::Color::rgba8(226, 60, 60, 245));
+    auto& back = object(e, "RedCardBack", {C.x, C.y + 0.3f, -4.02f}, &card);
+    sprite(back, world_kit::roundedPlate(plate - Vec2{0.1f, 0.1f}, 0.18f), plate - Vec2{0.1f, 0.1f}, 70,
+           zb::Color::rgba8(22, 16, 24, 240));
+    auto& image = object(e, "FoulImage", {C.x, C.y + 0.62f, -4.1f}, &card);
+    red.FoulImage = &sprite(image, zb::Resources::load(zb::art::foulPath(0)), {1.7f, 2.3f}, 71);
+    red.FoulInfo = &text(e, "FoulInfo", {C.x, C.y - 0.95f, -4.2f}, 0.28f, zb::TextAlign::MiddleCenter, {},
                          zb::Color::white(), &card);
+    red.FoulInfo->setMaxWidth(plate.x - 0.3f);
+    red.FoulInfo->setBold(true);
     red.FoulInfo->setSortingOrder(72);
     for (int i = 0; i < 4; ++i)
         red.RedCardsImg[std::size_t(i)] = zb::Resources::load(zb::art::foulPath(i));

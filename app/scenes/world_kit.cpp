@@ -5,6 +5,9 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_label.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace world_kit {
 
 zb::PictureHandle whitePixel() {
@@ -26,6 +29,24 @@ zb::SpriteRenderer& sprite(zb::Object& o, zb::PictureHandle picture, zb::Vec2 si
     s.setSortingOrder(order);
     s.setColor(tint);
     return s;
+}
+
+zb::PictureHandle roundedPlate(zb::Vec2 size, float radius) {
+    constexpr float kPixelsPerUnit = 64;
+    int w = std::max(1, int(std::lround(size.x * kPixelsPerUnit)));
+    int h = std::max(1, int(std::lround(size.y * kPixelsPerUnit)));
+    float r = std::clamp(radius * kPixelsPerUnit, 0.0f, float(std::min(w, h)) / 2);
+    auto p = std::make_shared<zb::Picture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Distance outside the rounded box, anti-aliased over one pixel.
+            float dx = std::max({r - float(x) - 0.5f, float(x) + 0.5f - (float(w) - r), 0.0f});
+            float dy = std::max({r - float(y) - 0.5f, float(y) + 0.5f - (float(h) - r), 0.0f});
+            float cover = std::clamp(r - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f);
+            if (cover > 0)
+                p->set(x, y, zb::Color(1, 1, 1, cover));
+        }
+    return p;
 }
 
 zb::TextLabel& text(zb::Engine& e, const std::string& name, zb::Vec3 at, float size, zb::TextAlign align,
