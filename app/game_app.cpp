@@ -156,9 +156,10 @@ int runGame(const AppOptions& options) {
             log::error("input script: " + e);
         auto& runner = engine.createObject("InputScript");
         engine.dontDestroyOnLoad(runner);
-        runner.addComponent<InputScript>(std::move(commands), input, [&](const std::string& path) {
-            return render.saveScreenshot(engine, path);
-        });
+        runner.addComponent<InputScript>(
+            std::move(commands), input,
+            [&](const std::string& path) { return render.saveScreenshot(engine, path); },
+            [&] { render.requestWindowClose(engine); });
     }
 
     RealtimeRunner runner(engine, &render);

@@ -4,16 +4,24 @@
 #include "game/balls_manager.h"
 #include "game/card_deck.h"
 #include "game/game_manager.h"
+#include "match/bot_game_menu.h"
 #include "match/game_controller.h"
+#include "match/solo_game_menu.h"
+#include "menus/main_menu.h"
+#include "menus/main_menu_info.h"
+#include "menus/match_making.h"
+#include "menus/ui_lobby.h"
 #include "online/s3_manager.h"
 #include "opponent/ai_simule.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/prefs.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/ui/modal_window.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_text.h"
 #include "table/balls_controller.h"
 #include "table/cue_controller.h"
 #include "table/shot_controller.h"
@@ -31,7 +39,7 @@ const std::map<std::string, int>& arity() {
         {"movew", 2},     {"downw", 2},  {"upw", 2},     {"clickw", 2}, {"drag", 5},   {"dragw", 5},
         {"wheel", 1},     {"key", -1},   {"clicko", -1}, {"downo", -1}, {"upo", -1},   {"screenshot", -1},
         {"log", -1},      {"report", 0}, {"quit", 0},    {"ready", 1},  {"scene", -1}, {"dialog", 1},
-        {"waitfile", -1}, {"type", -1},  {"myturn", 1}};
+        {"waitfile", -1}, {"type", -1},  {"myturn", 1},  {"next", -1},  {"close", 0}};
     return a;
 }
 
@@ -88,8 +96,10 @@ std::vector<ScriptCommand> parseInputScript(const std::string& text, std::vector
     return out;
 }
 
-InputScript::InputScript(std::vector<ScriptCommand> commands, InputSystem& input, Screenshot screenshot)
-    : commands_(std::move(commands)), input_(&input), screenshot_(std::move(screenshot)) {}
+InputScript::InputScript(std::vector<ScriptCommand> commands, InputSystem& input, Screenshot screenshot,
+                         std::function<void()> closeWindow)
+    : commands_(std::move(commands)), input_(&input), screenshot_(std::move(screenshot)),
+      closeWindow_(std::move(closeWindow)) {}
 
 void InputScript::start() {
     startRoutine(play(), "InputScript");
@@ -152,6 +162,7 @@ std::string InputScript::tableReport() const {
         if (hand)
             for (int rank : hand->GetListNumber())
                 r += std::to_string(rank) + ",";
+        r += std::string(" decided=") + (game->matchOver ? "1" : "0");
         r += std::string(" result=") + (game->result.empty() ? "-" : game->result) +
              " redCards=" + std::to_string(game->soloCuecontrol ? game->RedCardCount : game->L_RedCardCount) +
              "/" + std::to_string(game->R_RedCardCount);
@@ -174,6 +185,30 @@ std::string InputScript::tableReport() const {
     r += " cues=\"" + g.MyCues + "\" cueInUse=" + std::to_string(g.qIndex) +
          " qAim=" + std::to_string(g.qAim) + " avatar=" + std::to_string(Prefs::shared().getInt("Avatar", 0));
     r += " dialog=\"" + openDialogs() + "\"";
+    // The running solo prize, a won prize not yet paid, and the balance the menu on screen shows.
+    r += std::string(" outcome=") + (g.iWon ? "WIN" : g.iLost ? "LOSE" : "-");
+    r += " prize=" + std::to_string(g.commonCoins) + " owed=" + std::to_string(GameManager::CoinDepts());
+    zb::UiText* menuCoins = MainMenu::Instance  ? MainMenu::Instance->CoinsAmount
+                            : UILobby::Instance ? UILobby::Instance->CoinsAmount
+                                                : nullptr;
+    if (menuCoins)
+        r += " menuCoins=\"" + menuCoins->text() + "\"";
+    // What else is open over the screen: the main menu's dialogs, the opponent search, the in-match menu.
+    if (auto* info = MainMenuInfo::Instance) {
+        std::string open;
+        for (zb::Object* d : {info->MessageDialogBox, info->Internet_Dialog, info->AudioSet_Dialog,
+                              info->LootBox_Dialog, info->CashTimeX_Dialog, info->Exit_Dialog})
+            if (d && d->activeSelf())
+                open += (open.empty() ? "" : "|") + d->name();
+        r += " menuDialog=\"" + open + "\"";
+    }
+    if (auto* mm = MatchMaking::Instance)
+        r += std::string(" matching=") + (mm->open() ? "1" : "0");
+    auto* soloMenu = engine().findComponent<SoloGameMenu>();
+    auto* botMenu = engine().findComponent<BotGameMenu>();
+    if (soloMenu || botMenu)
+        r += std::string(" tableMenu=") +
+             ((soloMenu && soloMenu->shown()) || (botMenu && botMenu->showmenu) ? "1" : "0");
     r += std::string(" help=") + (HelpOverlay::anyShowing() ? "1" : "0");
     // The two-player table: whose turn it is and what the computer opponent is doing.
     if (auto* two = engine().findComponent<CueController>()) {
@@ -191,7 +226,9 @@ Routine InputScript::play() {
             return cam->worldToScreenPoint({x, y, 0}).xy();
         return Vec2{x, y};
     };
-    for (const ScriptCommand& c : commands_) {
+    // By index: a `next` command puts the lines of its file right after itself.
+    for (std::size_t index = 0; index < commands_.size(); ++index) {
+        const ScriptCommand c = commands_[index];
         const auto& v = c.numbers;
         bool world = c.verb.size() > 1 && c.verb.back() == 'w' && c.verb != "wait";
         auto at = [&](std::size_t i) { return world ? toScreen(v[i], v[i + 1]) : Vec2{v[i], v[i + 1]}; };
@@ -313,6 +350,29 @@ Routine InputScript::play() {
             log::info("script: " + c.text);
         } else if (c.verb == "type") {
             input_->injectText(c.text);
+        } else if (c.verb == "next") {
+            double limit = engine().time().realTime + 300;
+            std::string path = c.text;
+            Wait w = until([this, limit, path] {
+                return std::filesystem::exists(path) || engine().time().realTime >= limit;
+            });
+            co_await std::move(w);
+            std::string text;
+            if (!std::filesystem::exists(path) || !paths::readFile(path, text)) {
+                log::error("script line " + std::to_string(c.line) + ": no script " + path + " came in time");
+                continue;
+            }
+            std::vector<std::string> errors;
+            auto more = parseInputScript(text, errors);
+            for (auto& e : errors)
+                log::error("script " + path + ": " + e);
+            commands_.insert(commands_.begin() + std::ptrdiff_t(index + 1), more.begin(), more.end());
+        } else if (c.verb == "close") {
+            if (closeWindow_)
+                closeWindow_();
+            else
+                engine().quit();
+            co_await nextFrame();
         } else if (c.verb == "quit") {
             engine().quit();
         }

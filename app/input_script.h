@@ -16,6 +16,9 @@
 //   scene NAME              wait (at most 60 s) until the scene NAME is up
 //   dialog SECONDS          wait (at most SECONDS) until a dialog is open
 //   waitfile PATH           wait (at most 60 s) until the file PATH exists (a test's signal)
+//   next PATH               wait (at most 300 s) for the script file PATH, then run its lines here: a
+//                           test that checks something between steps hands over the game step by step
+//   close                   the window's close button
 //   report                  log the table's state (strikes, judging, cue angle, fault, cards, pots, help)
 //   quit
 // Lines starting with '#' are comments. A bad line is reported and skipped.
@@ -46,7 +49,8 @@ std::vector<ScriptCommand> parseInputScript(const std::string& text, std::vector
 class InputScript : public Component {
 public:
     using Screenshot = std::function<bool(const std::string& path)>;
-    InputScript(std::vector<ScriptCommand> commands, InputSystem& input, Screenshot screenshot);
+    InputScript(std::vector<ScriptCommand> commands, InputSystem& input, Screenshot screenshot,
+                std::function<void()> closeWindow = {});
     bool finished() const { return finished_; }
 
 protected:
@@ -63,6 +67,7 @@ private:
     std::vector<ScriptCommand> commands_;
     InputSystem* input_;
     Screenshot screenshot_;
+    std::function<void()> closeWindow_;
     bool finished_ = false;
 };
 

@@ -45,6 +45,10 @@ public:
     // finish scene, so its prize, level and highscore are written once per match.
     bool finishOwed = false;
 
+    // The menu the current table was entered from: each menu writes its scene name when it starts, and the
+    // tables, their finish screen and their exits lead back to it (the lobby until a menu has started).
+    std::string menuScene = "2.Menu1";
+
     // The back-end's coin update used by PurchaseCoinDepts (not owned; null until the back-end is up).
     static void SetCoinUpdates(CoinUpdates* updates);
     static CoinUpdates* GetCoinUpdates();

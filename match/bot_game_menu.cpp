@@ -1,5 +1,6 @@
 #include "match/bot_game_menu.h"
 
+#include "game/game_manager.h"
 #include "match/game_controller.h"
 #include "match/menu_fade.h"
 #include "match/table_exit.h"
@@ -52,6 +53,7 @@ void BotGameMenu::ShowExitMenu() {
 
 void BotGameMenu::ExitGame() {
     TableExit::StopTable();
-    if (!engine().loadScene(menuScene))
-        zb::log::error(std::string("There is no scene named ") + menuScene);
+    const std::string& menu = GameManager::Instance().menuScene;
+    if (!engine().loadScene(menu))
+        zb::log::error(std::string("There is no scene named ") + menu);
 }

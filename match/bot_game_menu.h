@@ -14,7 +14,6 @@ public:
     zb::CanvasGroup* group = nullptr;
     zb::Selectable* clicktohide = nullptr;
     bool showmenu = false;
-    const char* menuScene = "2.Menu1";
 
     void ShowMenu();
     void HideMenu();

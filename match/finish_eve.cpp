@@ -1,5 +1,6 @@
 #include "match/finish_eve.h"
 
+#include "game/game_manager.h"
 #include "match/match_sounds.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -108,6 +109,7 @@ void FinishEve::ChangeScene() {
     sceneChanged_ = true;
     if (beforeSceneChange)
         beforeSceneChange();
-    if (!engine().loadScene(menuScene))
-        zb::log::error("FinishEve: there is no scene named " + menuScene);
+    const std::string& menu = GameManager::Instance().menuScene;
+    if (!engine().loadScene(menu))
+        zb::log::error("FinishEve: there is no scene named " + menu);
 }

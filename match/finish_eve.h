@@ -29,7 +29,6 @@ public:
     float conStep = 0.05f, strokeStep = 0.1f, failStep = 0.5f;
     float failWipeDelay = 2.5f; // from the failure drawing's end to the wipe
     float wipeWaitTime = 5;     // w: the wipe's longest run
-    std::string menuScene = "2.Menu1";
     // Runs just before the scene changes (the match controller stops what still plays).
     std::function<void()> beforeSceneChange;
 

@@ -103,8 +103,9 @@ void FinishEveV2::loadMenuScene() {
     if (leaving_)
         return;
     leaving_ = true;
-    if (!engine().loadScene(menuScene))
-        zb::log::error("FinishEveV2: there is no scene named " + menuScene);
+    const std::string& menu = GameManager::Instance().menuScene;
+    if (!engine().loadScene(menu))
+        zb::log::error("FinishEveV2: there is no scene named " + menu);
 }
 
 void FinishEveV2::startGameScene() {

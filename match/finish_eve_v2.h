@@ -32,7 +32,6 @@ public:
     zb::UiText* messageText = nullptr; // "Not Enough Coins." and other messages
     zb::UiText* resultText = nullptr;  // "YOU WIN" or "YOU LOSE" (optional)
     std::int32_t highscore = 0;
-    std::string menuScene = "2.Menu1";
     std::string gameScene = "GameScene";
 
     void loadMenuScene();

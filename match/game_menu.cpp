@@ -119,5 +119,5 @@ void GameMenu::ExitGame() {
             eve->ScreenWipeOut();
             return;
         }
-    engine().loadScene("2.Menu1");
+    engine().loadScene(GameManager::Instance().menuScene);
 }

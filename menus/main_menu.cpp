@@ -49,6 +49,8 @@ void MainMenu::onDestroy() {
 }
 
 void MainMenu::start() {
+    if (!engine().activeSceneName().empty())
+        GameManager::Instance().menuScene = engine().activeSceneName(); // the tables come back here
     SetUsers_Info();
     CheckGameCache();
     if (menuAnimate)

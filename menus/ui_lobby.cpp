@@ -55,6 +55,8 @@ void UILobby::onDestroy() {
 }
 
 void UILobby::start() {
+    if (!engine().activeSceneName().empty())
+        GameManager::Instance().menuScene = engine().activeSceneName(); // the tables come back here
     showLoading(true);
     addHandlers();
     // The profile may have set the picture before the lobby listened.

@@ -3,6 +3,7 @@
 
 #include "app/scene_list.h"
 #include "app/scenes/screen_kit.h"
+#include "app/scenes/start_dialogs.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 
@@ -12,4 +13,5 @@ void buildAccountDeletedScene(zb::Engine& engine) {
     zb::app::screenLine(screen, "Hint", "Sign in again to carry on.", 40, 26);
     zb::Button& again = zb::app::screenButton(screen, "SignInAgain", "SIGN IN AGAIN", -80);
     again.onClick().addListener([&engine] { engine.loadScene(zb::app::configuredStartScene()); });
+    zb::app::startBackKey(screen);
 }

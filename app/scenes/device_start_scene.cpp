@@ -41,4 +41,11 @@ void buildDeviceStartScene(zb::Engine& engine) {
     errorDialog.onCancel().addListener([&check] { check.Cancle(); });
     updateDialog.onConfirm().addListener([&check] { check.OpenPlayStore(); });
     updateDialog.onCancel().addListener([&check] { check.Cancle(); });
+    // Escape answers an error or update dialog as its QUIT does; otherwise it asks whether to leave.
+    zb::app::startBackKey(screen, [&check, &errorDialog, &updateDialog] {
+        if (!errorDialog.isOpen() && !updateDialog.isOpen())
+            return false;
+        check.Cancle();
+        return true;
+    });
 }

@@ -47,4 +47,6 @@ void buildEmailStartScene(zb::Engine& engine) {
     check.ButtonText = button.object().getComponentInChildren<zb::UiText>(true);
     check.SignObj = &sign.object();
     button.onClick().addListener([&check] { check.DialogButtonPress(); });
+    // While the sign-in boxes are up their own back key answers; before that it asks whether to leave.
+    zb::app::startBackKey(screen, [&sign] { return sign.object().activeInHierarchy(); });
 }

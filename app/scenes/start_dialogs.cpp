@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal_window.h"
+#include "platform/ui/popup_manager.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_text.h"
@@ -76,6 +77,19 @@ ModalWindow& startDialog(Screen& screen, const std::string& id, const std::strin
     caption(m.cancelButton(), cancel);
     menu_kit::dressWindow(m);
     return m;
+}
+
+void startBackKey(Screen& screen, std::function<bool()> before) {
+    ModalWindow& leave = startDialog(screen, "leave", "Leave the game?", "LEAVE", "STAY");
+    leave.setDescriptionText("You can sign in next time.");
+    Engine& engine = screen.root->engine();
+    leave.onConfirm().addListener([&engine] { engine.quit(); });
+    auto& back = screen.popups->addComponent<menu_kit::BackKey>();
+    back.before = std::move(before);
+    back.onBack = [] {
+        if (auto* popups = PopupManager::Instance)
+            popups->show("leave");
+    };
 }
 
 } // namespace zb::app

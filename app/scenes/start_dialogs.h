@@ -3,6 +3,7 @@
 // message and its buttons.
 #include "app/scenes/screen_kit.h"
 
+#include <functional>
 #include <string>
 
 namespace zb {
@@ -31,5 +32,8 @@ StartScreen startScreen(Engine& engine);
 // A dialog under the screen's pop-ups with the given button captions (an empty caption hides it).
 ModalWindow& startDialog(Screen& screen, const std::string& id, const std::string& title,
                          const std::string& confirm, const std::string& cancel);
+// Escape on a start-up screen: `before` first (true when it took the key), then the pop-up shown last
+// closes, else "Leave the game?" asks whether to quit.
+void startBackKey(Screen& screen, std::function<bool()> before = {});
 
 } // namespace zb::app

@@ -1,5 +1,6 @@
 #include "platform/render/render_system.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -48,6 +49,11 @@ void RenderSystem::setFullscreen(bool on) {
 void RenderSystem::raiseWindow() {
     target_->raise();
     forceRedraw_ = true;
+}
+
+void RenderSystem::requestWindowClose(Engine& engine) {
+    if (!target_->pushCloseEvent())
+        engine.quit();
 }
 
 void RenderSystem::setWindowIcon(const Picture& icon) {

@@ -62,6 +62,8 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
     // Brings the window to the front (a second start of the game asks for this).
     void raiseWindow();
+    // Queues the event the window's close button sends (input scripts; headless: the engine quits).
+    void requestWindowClose(Engine& engine);
     void setWindowIcon(const Picture& icon);
     std::string rendererName() const; // "software", "opengl", "headless", ...
 

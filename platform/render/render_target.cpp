@@ -410,6 +410,17 @@ void RenderTarget::raise() {
     SDL_RaiseWindow(t.window);
 }
 
+bool RenderTarget::pushCloseEvent() {
+    Impl& t = *impl_;
+    if (!t.window)
+        return false;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(t.window);
+    return SDL_PushEvent(&e) == 1;
+}
+
 void RenderTarget::setIcon(const Picture& icon) {
     Impl& t = *impl_;
     if (!t.window || icon.width <= 0 || icon.height <= 0)

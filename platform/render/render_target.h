@@ -43,6 +43,8 @@ public:
     bool fullscreen() const;
     void setFullscreen(bool on);
     void raise();
+    // Queues the event the window's close button sends; false when there is no window.
+    bool pushCloseEvent();
     void setIcon(const Picture& icon);
     std::string rendererName() const;
 

@@ -23,10 +23,14 @@ static std::string quote(const std::string& s) {
     return q + "'";
 }
 
+std::string gameFolder(const std::string& name) {
+    return (fs::temp_directory_path() / ("zembro-e2e-" + name + "-" + std::to_string(::getpid()))).string();
+}
+
 GameRun runGame(const std::string& name, const std::string& script, const std::vector<std::string>& args,
                 const std::vector<std::string>& env, bool keepFolder) {
     GameRun run;
-    fs::path home = fs::temp_directory_path() / ("zembro-e2e-" + name + "-" + std::to_string(::getpid()));
+    fs::path home = gameFolder(name);
     if (!keepFolder)
         fs::remove_all(home);
     fs::create_directories(home);

@@ -10,6 +10,8 @@ struct GameRun {
     bool printed(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
+// The folder a run of that name uses (its home).
+std::string gameFolder(const std::string& name);
 // `script` is written to a file and passed with --script; `args` come after it; `env` holds extra
 // NAME=value environment entries (settings as ZEMBRO_<KEY>). `keepFolder`: run again in the folder of an
 // earlier run of that name (its settings, preferences and the embedded back-end's data), not a fresh one.

@@ -30,7 +30,7 @@ struct SceneCounter {
         zb::log::setQuiet(true);
         zb::Prefs::useFile("");
         GameManager::ResetInstance();
-        for (const char* name : {"2.Menu1", "5.Finish", "GameScene"})
+        for (const char* name : {"2.Menu", "2.Menu1", "5.Finish", "GameScene"})
             engine.registerScene(name, [this, name](zb::Engine&) { ++loads[name]; });
         engine.registerScene("Start", std::move(start));
         engine.loadScene("Start");
@@ -150,6 +150,29 @@ TEST(FinishDrawing, TheFailureDrawingLeadsToTheWipeAndTheMenu) {
     EXPECT_TRUE(eve->wipeStarted()) << "2.5 s after the drawing";
     s.run(2.5f);
     EXPECT_EQ(s.loads["2.Menu1"], 1);
+}
+
+TEST(FinishDrawing, TheSoloWipeAndTheFinishScreenLeadBackToTheMenuTheTableCameFrom) {
+    for (const char* menu : {"2.Menu", "2.Menu1"})
+        for (bool solo : {true, false}) {
+            SCOPED_TRACE(std::string(menu) + (solo ? " after the solo wipe" : " from the finish screen"));
+            FinishEve* eve = nullptr;
+            FinishEveV2* finish = nullptr;
+            SceneCounter s([&](zb::Engine& e) {
+                if (solo)
+                    eve = &e.createObject("FinishEvent").addComponent<FinishEve>();
+                else
+                    finish = &e.createObject("Finish").addComponent<FinishEveV2>();
+            });
+            GameManager::Instance().menuScene = menu; // written by the menu the table was entered from
+            if (solo)
+                eve->ChangeScene();
+            else
+                finish->loadMenuScene();
+            s.run(0.1f);
+            EXPECT_EQ(s.loads[menu], 1);
+            EXPECT_EQ(s.loads["2.Menu"] + s.loads["2.Menu1"], 1);
+        }
 }
 
 TEST(ResultStamp, LeadsToTheFinishSceneWhateverItsAnimationDoes) {

@@ -54,10 +54,13 @@ bool reloaded(TableFixture& t, GameController*) {
     return GameController::Instance && GameController::Instance->CardsDroppedCount != 99;
 }
 
-int menuLoads = 0;
+// The table is left for the menu it was entered from: the main menu here, not the lobby.
+int menuLoads = 0, lobbyLoads = 0;
 void registerMenu(TableFixture& t) {
-    menuLoads = 0;
-    t.engine.registerScene("2.Menu1", [](zb::Engine&) { ++menuLoads; });
+    menuLoads = lobbyLoads = 0;
+    GameManager::Instance().menuScene = "2.Menu";
+    t.engine.registerScene("2.Menu", [](zb::Engine&) { ++menuLoads; });
+    t.engine.registerScene("2.Menu1", [](zb::Engine&) { ++lobbyLoads; });
 }
 
 } // namespace
@@ -160,7 +163,7 @@ TEST(InMatchMenu, ARestartStartsFromTheEntryPrizeAndAFreshEntryClearsTheMarker) 
     EXPECT_FALSE(zb::Prefs::shared().hasKey("RESTARTED")) << "a fresh entry has its free restart again";
 }
 
-TEST(InMatchMenu, LeavingDuringARollingShotStopsItAndReachesTheLobby) {
+TEST(InMatchMenu, LeavingDuringARollingShotStopsItAndReachesTheMenuItCameFrom) {
     for (bool solo : {true, false}) {
         SCOPED_TRACE(solo ? "solo" : "two-player");
         TableFixture t(solo, 21);
@@ -191,6 +194,7 @@ TEST(InMatchMenu, LeavingDuringARollingShotStopsItAndReachesTheLobby) {
             t.run(2.5f);
             EXPECT_EQ(menuLoads, 1);
         }
+        EXPECT_EQ(lobbyLoads, 0);
         EXPECT_EQ(GameController::Instance ? GameController::Instance->judgedShots : judged, judged)
             << "the left shot is never judged";
     }
