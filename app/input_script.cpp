@@ -39,7 +39,7 @@ const std::map<std::string, int>& arity() {
         {"movew", 2},     {"downw", 2},  {"upw", 2},     {"clickw", 2}, {"drag", 5},   {"dragw", 5},
         {"wheel", 1},     {"key", -1},   {"clicko", -1}, {"downo", -1}, {"upo", -1},   {"screenshot", -1},
         {"log", -1},      {"report", 0}, {"quit", 0},    {"ready", 1},  {"scene", -1}, {"dialog", 1},
-        {"waitfile", -1}, {"type", -1},  {"myturn", 1},  {"next", -1},  {"close", 0}};
+        {"waitfile", -1}, {"type", -1},  {"myturn", 1},  {"next", -1},  {"close", 0},  {"gone", -1}};
     return a;
 }
 
@@ -234,6 +234,16 @@ Routine InputScript::play() {
         auto at = [&](std::size_t i) { return world ? toScreen(v[i], v[i + 1]) : Vec2{v[i], v[i + 1]}; };
         if (c.verb == "wait") {
             co_await realSeconds(v[0]);
+        } else if (c.verb == "gone") {
+            // A waiting screen in the way: until no active object has the name, at most 60 s.
+            double limit = engine().time().realTime + 60;
+            std::string name = c.text;
+            Wait w = until([this, limit, name] {
+                return engine().find(name) == nullptr || engine().time().realTime >= limit;
+            });
+            co_await std::move(w);
+            if (engine().find(name))
+                log::error("script line " + std::to_string(c.line) + ": " + name + " is still up");
         } else if (c.verb == "scene" || c.verb == "dialog" || c.verb == "waitfile") {
             // A flow that waits on its services: wait for the scene, a dialog or a file the test makes,
             // at most the given seconds (60 for a scene or a file).

@@ -15,6 +15,7 @@
 //   log TEXT                write TEXT to the log (marks in the output)
 //   scene NAME              wait (at most 60 s) until the scene NAME is up
 //   dialog SECONDS          wait (at most SECONDS) until a dialog is open
+//   gone NAME               wait (at most 60 s) until no active object is named NAME (a waiting screen)
 //   waitfile PATH           wait (at most 60 s) until the file PATH exists (a test's signal)
 //   next PATH               wait (at most 300 s) for the script file PATH, then run its lines here: a
 //                           test that checks something between steps hands over the game step by step

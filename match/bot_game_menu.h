@@ -1,7 +1,7 @@
 #pragma once
 // The two-player table's menu: the exit through its confirmation pop-up ("onlineexit"); leaving loads
-// the lobby at once and the entry fee stays spent. Escape, the menu button or a press outside the menu's
-// buttons open and close it.
+// the menu the table was entered from at once and the entry fee stays spent. Escape, the menu button or a
+// press outside the menu's buttons open and close it.
 #include "platform/core/component.h"
 
 namespace zb {

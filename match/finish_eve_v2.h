@@ -1,8 +1,9 @@
 #pragma once
 // The two-player finish scene ("5.Finish"): the winner's banner, both avatars and names, the prize, and
-// the way on (the lobby, or a rematch). When it starts after a decided match it pays a win's prize
-// (tagged `end`), raises the level and posts the highscore, once per match: a reload of the scene only
-// shows the result again. A prize the back-end refuses is kept owed and paid at the next menu start.
+// the way on (the menu the table was entered from, or a rematch). When it starts after a decided match
+// it pays a win's prize (tagged `end`), raises the level and posts the highscore, once per match: a
+// reload of the scene only shows the result again. A prize the back-end refuses is kept owed and paid at the
+// next menu start.
 //
 // With `isGameScene` set it only shows the two names (the rematch's versus screen).
 #include "match/alive_token.h"

@@ -63,7 +63,7 @@ zb::Object& winnerBanner(zb::Object& canvas, const char* name, float x) {
     return banner.object();
 }
 
-// Escape leads to the lobby, as the menu button does; without a rematch on offer the menu button
+// Escape leads to the menu, as the menu button does; without a rematch on offer the menu button
 // stands alone in the middle.
 class FinishBackKey : public zb::Component {
 public:

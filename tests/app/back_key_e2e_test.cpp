@@ -34,8 +34,7 @@ void checkRows(const GameRun& run, const std::vector<Expect>& rows) {
 } // namespace
 
 TEST(BackKeyEndToEnd, TheMainMenuItsStoreTheSearchAndTheSoloTableThenTheCloseButton) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     const std::string esc = "key Escape\nwait 0.8\nreport\n";
     std::string script =
         "scene 2.Menu\nwait 3\n" + esc + "screenshot keys-menu-exit.png\n" + esc +
@@ -66,8 +65,7 @@ TEST(BackKeyEndToEnd, TheMainMenuItsStoreTheSearchAndTheSoloTableThenTheCloseBut
 }
 
 TEST(BackKeyEndToEnd, TheSignInScreensAndTheLobbyThenTheCloseButton) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     const std::string esc = "key Escape\nwait 0.8\nreport\n";
     std::string script =
         "wait 4\n" + esc + "screenshot keys-account-leave.png\n" + esc + "clicko Create\nwait 0.5\n" + esc +
@@ -94,8 +92,7 @@ TEST(BackKeyEndToEnd, TheSignInScreensAndTheLobbyThenTheCloseButton) {
 }
 
 TEST(BackKeyEndToEnd, TheFinishScreenTheEmailSignInTheAccountNoticeAndAStartUpDialog) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     // The finish screen, opened directly: Escape leads to the menu.
     GameRun finish = runGame("keys-finish", "wait 2\nreport\nkey Escape\nwait 2\nreport\nquit\n",
                              {"--scene", "5.Finish", "--no-backend", "--software", "--run-for", "30"});

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
-#include <sqlite3.h>
 #include <sstream>
 #include <thread>
 
@@ -70,9 +69,13 @@ public:
     }
     // The last step: `script` is expected to end the game.
     GameRun finish(const std::string& script, double seconds) {
-        write(stepFile(next_++), script + "\n");
-        if (game_.wait_for(std::chrono::milliseconds(int(seconds * 1000))) != std::future_status::ready)
+        int n = next_++;
+        // Should the game still run after `script`, the step after it quits it.
+        write(stepFile(n), script + "\nnext " + stepFile(n + 1) + "\n");
+        if (game_.wait_for(std::chrono::milliseconds(int(seconds * 1000))) != std::future_status::ready) {
+            ADD_FAILURE() << "the game did not end after its last step";
             write(stepFile(next_++), "quit\n");
+        }
         return game_.get();
     }
     const std::string& folder() const { return folder_; }
@@ -93,67 +96,20 @@ private:
     int next_ = 1;
 };
 
-// The value of `key=` in a report line, without quotes.
-std::string field(const std::string& report, const std::string& key) {
-    std::string tag = " " + key + "=";
-    std::size_t at = (" " + report).find(tag);
-    if (at == std::string::npos)
-        return {};
-    std::string rest = report.substr(at + tag.size() - 1);
-    if (!rest.empty() && rest[0] == '"')
-        return rest.substr(1, rest.find('"', 1) - 1);
-    return rest.substr(0, rest.find(' '));
-}
-
+// The value of `key=` in the last report line of a step, without quotes.
 std::string lastField(const std::vector<std::string>& reports, const std::string& key) {
-    return reports.empty() ? std::string() : field(reports.back(), key);
+    std::string v = reports.empty() ? std::string() : reportField(reports.back(), key);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return v;
 }
 
-// What the local server keeps for its one player, read from its database without writing to it.
-struct ServerRecord {
-    int players = 0;
-    std::map<std::string, std::string> data; // user data by key
-    std::map<std::string, long long> statistics;
-};
-
-ServerRecord serverRecord(const std::string& folder) {
-    ServerRecord r;
-    sqlite3* db = nullptr;
-    std::string path = folder + "/data/zembro/backend.db";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open the server's database " << path;
-        sqlite3_close(db);
-        return r;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    auto each = [db](const char* sql, auto row) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-            return;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW)
-            row(st);
-        sqlite3_finalize(st);
-    };
-    auto textAt = [](sqlite3_stmt* st, int i) {
-        auto* t = sqlite3_column_text(st, i);
-        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-    };
-    each("SELECT COUNT(*) FROM accounts", [&](sqlite3_stmt* st) { r.players = sqlite3_column_int(st, 0); });
-    each("SELECT key, value FROM user_data",
-         [&](sqlite3_stmt* st) { r.data[textAt(st, 0)] = textAt(st, 1); });
-    each("SELECT name, value FROM statistics",
-         [&](sqlite3_stmt* st) { r.statistics[textAt(st, 0)] = sqlite3_column_int64(st, 1); });
-    sqlite3_close(db);
-    return r;
-}
-
-long long serverCoins(const std::string& folder) {
+// The balance the server keeps for its one player.
+long long coinsOnServer(const std::string& folder) {
     ServerRecord r = serverRecord(folder);
+    EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.players, 1) << "one player on a fresh server";
-    auto it = r.data.find("Coins");
-    return it == r.data.end() ? -1 : std::stoll(it->second);
+    return serverCoins(r);
 }
 
 // A label's number without its separators ("1,000,000" → 1000000); -1 when it holds none.
@@ -197,25 +153,24 @@ std::string stagedShot(Point from, Point spot, float pullY) {
 } // namespace
 
 TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKeepingEveryBalance) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     // The default start-up (the device identity) and a solo hand of one card, so a match ends in two shots.
     SteppedGame game("full-journey", {"--software", "--test-mode", "--seed", "9", "--run-for", "600"},
                      {"ZEMBRO_TEST_SOLO_HAND=1"});
     const std::string& home = game.folder();
 
     // Launch and sign-in: the main menu with the starting balance, which the server holds too.
-    auto r = game.step("scene 2.Menu\nwait 3.5\nreport\nscreenshot 01-menu.png", 90);
+    auto r = game.step("frames 2\nscreenshot 00-sign-in.png\nscene 2.Menu\nwait 3.5\nreport\nscreenshot 01-menu.png", 90);
     ASSERT_FALSE(r.empty()) << game.logText();
     EXPECT_EQ(lastField(r, "scene"), "2.Menu");
-    long long coins = serverCoins(home);
+    long long coins = coinsOnServer(home);
     EXPECT_EQ(coins, 1000000);
     EXPECT_EQ(shownNumber(lastField(r, "menuCoins")), coins);
 
     // The solo table, entered with its fee of 1000.
     r = game.step("clicko SoloSuperPlay\nready 90\nreport\nscreenshot 02-solo.png", 120);
     ASSERT_EQ(lastField(r, "scene"), "3.Solo") << game.logText();
-    EXPECT_EQ(serverCoins(home), coins - 1000) << "the fee is kept on the server";
+    EXPECT_EQ(coinsOnServer(home), coins - 1000) << "the fee is kept on the server";
     coins -= 1000;
 
     // Played to its end: the hand's one ball, then a joker ball while the joker card lies face up.
@@ -240,7 +195,7 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     // Back on the menu the table was entered from, which shows the prize the server has paid.
     r = game.step("scene 2.Menu\nwait 3.5\nreport\nscreenshot 06-menu-prize.png", 60);
     ASSERT_EQ(lastField(r, "scene"), "2.Menu") << game.logText();
-    EXPECT_EQ(serverCoins(home), coins + prize);
+    EXPECT_EQ(coinsOnServer(home), coins + prize);
     coins += prize;
     EXPECT_EQ(shownNumber(lastField(r, "menuCoins")), coins);
     EXPECT_EQ(lastField(r, "owed"), "0") << "paid once";
@@ -250,7 +205,7 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
                   "screenshot 08-found.png\nscene 4.Online\nmyturn 90\nreport\nscreenshot 09-online.png",
                   150);
     ASSERT_EQ(lastField(r, "scene"), "4.Online") << game.logText();
-    EXPECT_EQ(serverCoins(home), coins - 1000);
+    EXPECT_EQ(coinsOnServer(home), coins - 1000);
     coins -= 1000;
 
     // The match to its end: the player's turns are soft taps of the power bar (fouls; the fourth red card
@@ -267,6 +222,7 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     std::string result = lastField(r, "outcome");
     ASSERT_TRUE(result == "WIN" || result == "LOSE") << r.back();
     ServerRecord record = serverRecord(home);
+    EXPECT_EQ(record.error, "");
     long long won = result == "WIN" ? 2000 : 0;
     EXPECT_EQ(std::stoll(record.data["Coins"]), coins + won) << result;
     coins += won;
@@ -277,7 +233,7 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     // And back to the menu, which shows what the server keeps.
     r = game.step("clicko MenuButton\nscene 2.Menu\nwait 3.5\nreport\nscreenshot 11-menu.png", 60);
     ASSERT_EQ(lastField(r, "scene"), "2.Menu") << game.logText();
-    EXPECT_EQ(serverCoins(home), coins);
+    EXPECT_EQ(coinsOnServer(home), coins);
     EXPECT_EQ(shownNumber(lastField(r, "menuCoins")), coins);
 
     // Escape offers the exit, and its confirmation ends the game.
@@ -285,7 +241,7 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(run.printed("runtime error")) << run.output;
     EXPECT_FALSE(run.printed("did not come in time")) << run.output;
-    for (const char* shot : {"01-menu.png", "02-solo.png", "06-menu-prize.png", "07-matching.png",
+    for (const char* shot : {"00-sign-in.png", "01-menu.png", "02-solo.png", "06-menu-prize.png", "07-matching.png",
                              "10-finish.png", "11-menu.png", "12-exit.png"})
         EXPECT_TRUE(fs::exists(home + "/" + shot)) << shot;
 }

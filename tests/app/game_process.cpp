@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,4 +92,41 @@ std::string reportValue(const GameRun& run, int n, const std::string& key) {
 
 int reportCount(const GameRun& run) {
     return int(reportLines(run).size());
+}
+
+ServerRecord serverRecord(const std::string& runFolder) {
+    ServerRecord r;
+    std::string path = runFolder + "/data/zembro/backend.db";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        r.error = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "no memory");
+        sqlite3_close(db);
+        return r;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    auto text = [](sqlite3_stmt* st, int i) {
+        auto* t = sqlite3_column_text(st, i);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    auto each = [&](const char* sql, auto row) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            r.error += std::string(sql) + ": " + sqlite3_errmsg(db) + "\n";
+            return;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            row(st);
+        sqlite3_finalize(st);
+    };
+    each("SELECT COUNT(*) FROM accounts", [&](sqlite3_stmt* st) { r.players = sqlite3_column_int(st, 0); });
+    each("SELECT key, value FROM user_data", [&](sqlite3_stmt* st) { r.data[text(st, 0)] = text(st, 1); });
+    each("SELECT name, value FROM statistics",
+         [&](sqlite3_stmt* st) { r.statistics[text(st, 0)] = sqlite3_column_int64(st, 1); });
+    sqlite3_close(db);
+    return r;
+}
+
+long long serverCoins(const ServerRecord& record) {
+    auto it = record.data.find("Coins");
+    return it == record.data.end() ? -1 : std::atoll(it->second.c_str());
 }

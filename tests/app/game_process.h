@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real game executable with an input script, in folders of its own, and collects what it printed.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,3 +37,15 @@ std::string reported(const GameRun& run, int n, const std::string& key);
 std::string reportValue(const GameRun& run, int n, const std::string& key);
 // How many "report:" lines the run printed.
 int reportCount(const GameRun& run);
+
+// What the embedded local server of a run keeps, read from its database without writing to it (the
+// server may be running): its accounts, and the user data and statistics of each of them together.
+struct ServerRecord {
+    int players = 0;
+    std::map<std::string, std::string> data;     // user data by key
+    std::map<std::string, long long> statistics; // by name
+    std::string error;                           // why the database could not be read
+};
+ServerRecord serverRecord(const std::string& runFolder);
+// The "Coins" the server keeps (-1 when it keeps none).
+long long serverCoins(const ServerRecord& record);

@@ -79,7 +79,8 @@ TEST(SoloMatchEndToEnd, AWinDrawsTheCongratulationFliesTheCoinsAndWipesIntoTheLo
     // The end sequence: the joker card goes back, the drawing, the coins, the wipe.
     for (int i = 0; i < 14; ++i)
         script += "screenshot win-end-" + std::to_string(i) + ".png\nwait 0.7\n";
-    script += "wait 3\nreport\nscreenshot win-lobby.png\nquit\n";
+    // The menu comes once the end sequence is done, however slow the machine.
+    script += "scene 2.Menu1\nwait 1\nreport\nscreenshot win-lobby.png\nquit\n";
     GameRun run = runGame("win", script, args(110), oneCard);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(reportCount(run), 3) << run.output;
@@ -98,7 +99,7 @@ TEST(SoloMatchEndToEnd, ALossOnTheClockDrawsTheFailureAndWipesIntoTheLobby) {
     std::string script = "ready 40\nreport\ndragw -7.45 0.6 -7.45 -3.9 0.8\nwait 10\n";
     for (int i = 0; i < 12; ++i)
         script += "screenshot loss-end-" + std::to_string(i) + ".png\nwait 0.9\n";
-    script += "wait 3\nreport\nscreenshot loss-lobby.png\nquit\n";
+    script += "scene 2.Menu1\nwait 1\nreport\nscreenshot loss-lobby.png\nquit\n";
     GameRun run = runGame("loss", script, args(80), {"ZEMBRO_TEST_SOLO_SECONDS=2"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(reportCount(run), 2) << run.output;
