@@ -20,8 +20,7 @@ std::vector<std::string> shownCoins(const GameRun& run, const std::string& what)
 }
 
 TEST(MenusJourney, CreateAnAccountPlayATableMatchAnOpponentAndComeBack) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     GameRun run = runGame("journey",
                           "wait 4\n"
                           "screenshot 01-account.png\n"
@@ -90,10 +89,10 @@ TEST(MenusJourney, CreateAnAccountPlayATableMatchAnOpponentAndComeBack) {
 }
 
 TEST(MenusJourney, TheDeviceStartLeadsToTheMainMenuAndItsSoloTable) {
-    if (!haveDisplay())
-        GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
+    SKIP_WITHOUT_DISPLAY();
     GameRun run = runGame("journey-device",
-                          "wait 10\n"
+                          "scene 2.Menu\n"
+                          "wait 2\n"
                           "screenshot 01-menu.png\n"
                           "clicko SoloSuperPlay\n"
                           "ready 90\n"

@@ -27,7 +27,8 @@ std::vector<std::map<std::string, std::string>> reports(const GameRun& run) {
 TEST(OnlineTableEndToEnd, ThePlayerShootsThenTheOpponentTurnsPullsAndShootsByItself) {
     SKIP_WITHOUT_DISPLAY();
     // The power bar runs from y 0.8 down to -3.8 at x -7.45; a short pull is a soft break.
-    std::string script = "wait 17\n"
+    std::string script = "ready 60\n" // however slow the machine deals
+                         "wait 0.3\n"
                          "report\n"
                          "screenshot online-player.png\n"
                          "dragw -7.45 0.6 -7.45 -1.4 0.6\n"
