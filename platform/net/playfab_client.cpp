@@ -73,6 +73,12 @@ void PlayFabClient::attempt(std::string url, std::string body, bool anonymous, i
     *id = web_.send(std::move(request), [this, id, url, body, anonymous, retries, onData = std::move(onData),
                                          onError = std::move(onError)](const WebResponse& response) {
         inFlight_.erase(*id);
+        // A connection the server closed without answering carried no call it ran (a server answers every
+        // call it takes up): it is sent once more, a moment later, on a fresh connection.
+        if (response.unanswered && retries == 0) {
+            attempt(url, body, anonymous, retries + 1, kUnansweredRetrySeconds, onData, onError);
+            return;
+        }
         auto envelope = wire::read(response);
         if (!envelope.ok) {
             // A throttled call did nothing, so sending it again is safe; never sooner than asked.

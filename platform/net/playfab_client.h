@@ -96,6 +96,8 @@ public:
     // waited out but reported.
     static constexpr int kMaxRetries = 3;
     static constexpr int kMaxRetryWaitSeconds = 30;
+    // A call the server took and closed without a byte of answer is sent once more after this wait.
+    static constexpr double kUnansweredRetrySeconds = 0.5;
 
 private:
     using DataHandler = std::function<void(const WireData&)>;

@@ -149,6 +149,7 @@ struct WebClient::Impl {
         } else if (code != CURLE_OK) {
             t.response.result = WebResult::ConnectionError;
             t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+            t.response.unanswered = code == CURLE_GOT_NOTHING;
         } else if (t.response.responseCode >= 400) {
             t.response.result = WebResult::ProtocolError;
             t.response.error = "HTTP " + std::to_string(t.response.responseCode);

@@ -40,6 +40,7 @@ struct WebResponse {
     std::string text;                           // the downloaded body
     std::string error;                          // what went wrong, empty on success
     std::map<std::string, std::string> headers; // names in lower case
+    bool unanswered = false; // the server took the request and closed the connection without a byte of answer
 
     std::string header(const std::string& lowerCaseName) const;
 };

@@ -2,10 +2,16 @@
 #include "platform/net/playfab_client.h"
 #include "scripted_server.h"
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace zb::test {
 namespace {
@@ -353,4 +359,105 @@ TEST_F(PlayFabClientTest, SigningOutForgetsTheTicketAndAsksTheServerToRevokeIt) 
 }
 
 } // namespace
+} // namespace zb::test
+
+namespace zb::test {
+namespace {
+
+// A server on 127.0.0.1 that reads each request and closes its connection without a byte of answer for
+// the first `unanswered` connections, then answers a success.
+class ClosingServer {
+public:
+    explicit ClosingServer(int unanswered) : unanswered_(unanswered) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 8);
+        socklen_t size = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ClosingServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int connections() const { return connections_; }
+
+private:
+    void serve() {
+        for (;;) {
+            int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            std::string request;
+            char buffer[4096];
+            // The head and the body of a small call arrive together on loopback.
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, std::size_t(n));
+            }
+            if (++connections_ > unanswered_) {
+                std::string body = R"({"code":200,"status":"OK","data":{"Data":{}}})";
+                std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                     std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            ::close(fd);
+        }
+    }
+    int unanswered_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(PlayFabClientUnanswered, ACallTheServerClosedWithoutAnswerIsSentOnceMore) {
+    struct Case {
+        const char* name;
+        int unanswered; // connections closed without a byte of answer before a success
+        bool succeeds;
+        int connections;
+    } cases[] = {
+        {"answered at once", 0, true, 1},
+        {"closed once, answered the second time", 1, true, 2},
+        {"closed twice: reported", 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosingServer server(c.unanswered);
+        WebClient web;
+        PlayFabClient client(web, {"TITLE1", server.base()});
+        bool done = false, succeeded = false;
+        PlayFabError error;
+        client.GetUserData(
+            {},
+            [&](const GetUserDataResult&) {
+                succeeded = true;
+                done = true;
+            },
+            [&](const PlayFabError& e) {
+                error = e;
+                done = true;
+            });
+        for (int i = 0; i < 5000 && !done; ++i)
+            web.poll(2);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(succeeded, c.succeeds) << error.ErrorMessage;
+        EXPECT_EQ(server.connections(), c.connections);
+        if (!c.succeeds) {
+            EXPECT_EQ(error.Error, "ConnectionError");
+        }
+    }
+}
+
 } // namespace zb::test
