@@ -62,7 +62,6 @@ void UILobby::start() {
     // The profile may have set the picture before the lobby listened.
     if (const auto& picture = GameManager::Instance().Myavatar)
         ProfilePictureUpdated(picture);
-    GameManager::Instance().SettleCoinDepts(); // a solo prize still owed is paid at the menu
     startRoutine(WipeOut(5), "WipeOut");
     startRoutine(offerRetry(), "OfferRetry");
 }
@@ -249,6 +248,13 @@ void UILobby::ProfileDataUpdated(const ProfileData& d) {
     setText(CoinsAmount, text::intText(d.coins));
     setText(CashsAmount, text::intText(d.cash));
     zb::log::info("Lobby shows coins " + text::intText(d.coins) + " cash " + text::intText(d.cash));
+    // A solo prize still owed is paid once the profile has been read: a read answered after the payment
+    // would put the balance from before it back into the game record, and the next fee would be charged
+    // from there, losing the prize.
+    if (!deptsSettled_) {
+        deptsSettled_ = true;
+        GameManager::Instance().SettleCoinDepts();
+    }
 }
 
 void UILobby::ProfilePictureUpdated(const zb::PictureHandle& picture) {

@@ -108,5 +108,6 @@ private:
 
     std::vector<std::function<void()>> removers_;
     bool entering_ = false;
+    bool deptsSettled_ = false; // the owed prize was sent for payment (after the first profile read)
     bool loadingScene_ = false;
 };

@@ -61,6 +61,24 @@ TEST_F(Lobby, TheProfileFillsTheHeader) {
     EXPECT_FLOAT_EQ(lobby->xpFill->fillAmount(), 0.2f);
 }
 
+TEST_F(Lobby, AnOwedSoloPrizeIsPaidOnceTheProfileIsReadAndTheHeaderShowsTheKeptBalance) {
+    GameManager::Instance().MyCoins = 300; // the record as the table left it
+    Prefs::shared().setInt("WinDepts", 2000);
+    open({{"UsedCue", "'1';'1';'1';'1'"}, {"Coins", "300"}});
+    settle();
+    runFor(0.2);
+    EXPECT_EQ(storedValues().at("Coins"), "2300");
+    EXPECT_EQ(GameManager::Instance().MyCoins, 2300);
+    EXPECT_EQ(lobby->CoinsAmount->text(), "2300");
+    EXPECT_FALSE(Prefs::shared().hasKey("WinDepts"));
+    // Read again (the player's retry), nothing is paid twice.
+    profile->GetUserData();
+    settle();
+    runFor(0.2);
+    EXPECT_EQ(storedValues().at("Coins"), "2300");
+    EXPECT_EQ(lobby->CoinsAmount->text(), "2300");
+}
+
 TEST(LevelBar, FillIsWholeLevelsOverTheCapAndNeverNaN) {
     struct Case {
         float level, cap, fill;
