@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         OnlineTest::SetUp();
         signInNewPlayer("match-end");
-        store({{"Coins", std::to_string(kStartCoins)}});
+        // A whole account: the lobby's profile read finds its cue in use (else it would be a deleted one).
+        store({{"Coins", std::to_string(kStartCoins)}, {"UsedCue", "'1';'1';'1';'1'"}});
         GameManager::SetCoinUpdates(&FabManager::processCoinUpdates());
         MatchSaves::SaveLevel = [](float level) { FabManager::SaveLevel(level); };
         MatchSaves::SaveHighscore = [](int score) { FabManager::SaveHighscore(score); };
@@ -219,7 +220,8 @@ TEST_F(MatchEndTest, TwoPlayerWinAndLossReachTheFinishScreenWhichPaysOnceAndLead
         SCOPED_TRACE(win ? "win" : "loss");
         menuStarts_ = finishStarts_ = 0;
         signInNewPlayer(win ? "vs-win" : "vs-loss");
-        store({{"Coins", std::to_string(kStartCoins)}});
+        // A whole account: the lobby's profile read finds its cue in use (else it would be a deleted one).
+        store({{"Coins", std::to_string(kStartCoins)}, {"UsedCue", "'1';'1';'1';'1'"}});
         TableFixture& t = table(false, win ? 31 : 32);
         ASSERT_TRUE(t.waitReady());
         GameController* g = &t.game();
