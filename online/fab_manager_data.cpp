@@ -243,12 +243,35 @@ void FabManager::GrantInitAccData(std::function<void()> completeAction,
     UserDataWrites::shared().submit(std::move(w));
 }
 
+namespace {
+// A write made since the read was sent, or still on its way, is newer than what the read saw: the values
+// it changes stay as the game record has them (the write carries them to the back-end). Otherwise a read
+// answered after a fee or a prize would put the balance from before it back, and the next write would
+// send that.
+void keepNewerWrites(ProfileData& d, const UserDataWrites::Stamp& sent) {
+    const auto& writes = UserDataWrites::shared();
+    const GameManager& g = GameManager::Instance();
+    if (writes.newerThan(sent, zb::online::CoinsField))
+        d.coins = g.MyCoins;
+    if (writes.newerThan(sent, zb::online::CashField))
+        d.cash = g.MyCashs;
+    if (writes.newerThan(sent, zb::online::LevelField))
+        d.level = g.MyLevel;
+    if (writes.newerThan(sent, zb::online::CuesField))
+        d.cues = g.MyCues;
+    // An account without its cue in use stays one.
+    if (!d.usedcue.empty() && writes.newerThan(sent, zb::online::CueInUseField))
+        d.usedcue = text::split(text::cueInUseRecord(g.qIndex, g.qPower, g.qAim, g.qTime), ';');
+}
+} // namespace
+
 void FabManager::GetUserData() {
     zb::playfab::GetUserDataRequest request;
     request.PlayFabId = playfabID;
+    const UserDataWrites::Stamp sent = UserDataWrites::shared().stamp();
     zb::playfab::PlayFabClient::shared().GetUserData(
         request,
-        [](const zb::playfab::GetUserDataResult& result) {
+        [sent](const zb::playfab::GetUserDataResult& result) {
             zb::log::info("User data retrieved successfully");
             // Built in this order; a value that does not parse stops the reading and nobody is told.
             ProfileData d;
@@ -287,6 +310,7 @@ void FabManager::GetUserData() {
                     return refused(ProfileKeys::Xp, *v);
                 d.xp = *n;
             }
+            keepNewerWrites(d, sent);
             OnUserDataRetrieved.invoke(d);
         },
         [](const PlayFabError& e) { zb::log::error("Could not retrieve user data | " + e.ErrorMessage); });

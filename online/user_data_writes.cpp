@@ -63,6 +63,9 @@ BackedFields UserDataWrites::confirmedView() const {
 }
 
 void UserDataWrites::submit(PendingWrite write) {
+    for (std::size_t i = 0; i < kBackedFieldCount; ++i)
+        if (write.fields & (1u << i))
+            ++submitted_[i];
     // A field that no waiting write touches holds the back-end's value; remember it before changing it.
     BackedFields record = fromRecord();
     copyFields(record, confirmed_, write.fields & ~dirty_);
@@ -128,6 +131,13 @@ void UserDataWrites::answered(bool ok, const BackedFields& sent, const playfab::
         write.onFailure(*error);
     if (!inFlight_)
         sendNext();
+}
+
+bool UserDataWrites::newerThan(const Stamp& stamp, BackedField field) const {
+    for (std::size_t i = 0; i < kBackedFieldCount; ++i)
+        if (unsigned(field) == (1u << i))
+            return (dirty_ & field) != 0 || submitted_[i] != stamp[i];
+    return false;
 }
 
 } // namespace zb::online

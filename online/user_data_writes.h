@@ -7,6 +7,7 @@
 // changes still waiting applied again, so no later write carries a change the back-end did not keep.
 #include "platform/net/playfab_client.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,6 +36,7 @@ enum BackedField : unsigned {
     CuesField = 8,
     CueInUseField = 16,
 };
+inline constexpr std::size_t kBackedFieldCount = 5;
 
 struct PendingWrite {
     unsigned fields = 0;                       // what `change` touches
@@ -52,6 +54,11 @@ public:
 
     void submit(PendingWrite write);
     std::size_t pending() const { return queue_.size(); }
+    // Which writes were made so far, field by field: a read sent at `stamp()` saw older values of a field
+    // when `newerThan` it is true (a write of it was made since, or one still waits).
+    using Stamp = std::array<std::uint64_t, kBackedFieldCount>;
+    Stamp stamp() const { return submitted_; }
+    bool newerThan(const Stamp& stamp, BackedField field) const;
     // Forgets every waiting write without answering it, and goes back to the shared client (tests).
     void reset();
     // Where the next writes are sent; the shared client unless a test routes them elsewhere.
@@ -66,6 +73,7 @@ private:
     bool inFlight_ = false;
     BackedFields confirmed_; // the back-end's values of the fields in `dirty_`
     unsigned dirty_ = 0;
+    Stamp submitted_{};       // writes made of each field
     unsigned generation_ = 0; // answers to writes sent before a reset() are ignored
     std::function<playfab::PlayFabClient&()> client_;
 };
