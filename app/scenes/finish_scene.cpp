@@ -1,6 +1,7 @@
 #include "app/scenes/finish_scene.h"
 
 #include "app/art/art_paths.h"
+#include "app/scenes/menu_kit.h"
 #include "app/scenes/versus_screen.h"
 #include "match/finish_eve_v2.h"
 #include "platform/core/engine.h"
@@ -17,6 +18,7 @@
 using zb::Color;
 using zb::Vec2;
 using zb::Vec3;
+namespace kit = zb::app::menu_kit;
 
 // ---------------------------------------------------------------------------------------------------
 // Scene values of "5.Finish" (pixels of the 1280 x 720 canvas).
@@ -113,12 +115,11 @@ void buildFinishScene(zb::Engine& e) {
     message.object().setActive(false);
     finish.messageText = &message;
 
-    auto& menu = zb::ui::button(canvas, "MenuButton", "MENU", zb::ui::theme().buttonAlt);
-    zb::RectTransform::of(menu.object()).place({0.5f, 0.5f}, {-140, kButtonsY}, kButtonSize);
-    menu.onClick().addListener([&finish] { finish.loadMenuScene(); });
-    auto& rematch = zb::ui::button(canvas, "rematchButton", "REMATCH");
-    zb::RectTransform::of(rematch.object()).place({0.5f, 0.5f}, {140, kButtonsY}, kButtonSize);
-    rematch.onClick().addListener([&finish] { finish.Rematch(); });
+    // The menus' pills: the way back quiet, the rematch green.
+    auto& menu = kit::button(canvas, "MenuButton", "MENU", {0.5f, 0.5f}, {-140, kButtonsY}, kButtonSize,
+                             kit::kQuiet, [&finish] { finish.loadMenuScene(); });
+    auto& rematch = kit::button(canvas, "rematchButton", "REMATCH", {0.5f, 0.5f}, {140, kButtonsY},
+                                kButtonSize, kit::kGreen, [&finish] { finish.Rematch(); });
     finish.rematchButton = &rematch.object();
 
     auto& keys = canvas.addComponent<FinishBackKey>();

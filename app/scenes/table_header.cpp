@@ -50,6 +50,8 @@ constexpr Color kGold = Color::rgba8(250, 214, 96);
 constexpr Color kRedSlot{0.35f, 0.1f, 0.1f, 1};
 constexpr Color kRingTrack = Color::rgba8(255, 255, 255, 46);
 constexpr Color kTurnRing = Color::rgba8(80, 220, 120, 230);
+constexpr Color kTurnRingHalf = Color::rgba8(250, 190, 50, 235);
+constexpr Color kTurnRingLast = Color::rgba8(235, 70, 60, 240);
 constexpr Color kSoloRing = Color::rgba8(250, 214, 96, 235);
 
 // Avatars sit inside their rings' holes (the ring picture's hole is 0.81 of its size).
@@ -176,6 +178,27 @@ void FittedName::lateUpdate() {
         return;
     fitted_ = fit(label->text(), label->fontSize(), label->bold(), maxWidth);
     label->setText(fitted_);
+}
+
+namespace {
+int bandOf(float fill) {
+    return fill > 0.5f ? 0 : fill > 0.25f ? 1 : 2;
+}
+} // namespace
+
+Color TurnRingTint::colourFor(float fill) {
+    constexpr Color kBands[3] = {kTurnRing, kTurnRingHalf, kTurnRingLast};
+    return kBands[bandOf(fill)];
+}
+
+void TurnRingTint::lateUpdate() {
+    if (!ring)
+        return;
+    int band = bandOf(ring->fillAmount());
+    if (band == band_)
+        return;
+    band_ = band;
+    ring->setColor(colourFor(ring->fillAmount()));
 }
 
 void WorldAnchoredRect::lateUpdate() {
@@ -309,7 +332,9 @@ void addOnlineHeader(zb::Engine& e, GameController& g, CueController& controller
         image.setFillMethod(zb::FillMethod::Radial360);
         image.setFillOrigin(2);
         image.setColor(kTurnRing);
+        image.setFillAmount(0); // empty until the first turn starts
         image.setRaycastTarget(false);
+        o.addComponent<TurnRingTint>().ring = &image;
         return &image;
     };
     auto& turn = header.addComponent<Online_TurnTimer>();

@@ -69,3 +69,17 @@ protected:
 private:
     std::string fitted_; // what the label shows now
 };
+
+// Colours a turn ring by the time it has left: green, then amber for the last half, red for the last
+// quarter (the colour is set only when it changes band).
+class TurnRingTint : public zb::Component {
+public:
+    zb::Image* ring = nullptr;
+    static zb::Color colourFor(float fill);
+
+protected:
+    void lateUpdate() override;
+
+private:
+    int band_ = -1;
+};

@@ -1,6 +1,7 @@
 #include "app/scenes/table_menus.h"
 
 #include "app/art/art_paths.h"
+#include "app/scenes/menu_kit.h"
 #include "game/game_manager.h"
 #include "match/bot_game_menu.h"
 #include "match/game_menu.h"
@@ -27,6 +28,7 @@
 using zb::Color;
 using zb::Vec2;
 using zb::Vec3;
+namespace kit = zb::app::menu_kit;
 
 // ---------------------------------------------------------------------------------------------------
 // Scene values of the in-match menus (screen pixels of the 1280 x 720 canvas; world units for the
@@ -38,7 +40,6 @@ constexpr Vec2 kMenuButtonPos{-12, -8}; // from the top-right corner
 constexpr Vec2 kMenuButtonSize{66, 32};
 constexpr Vec2 kPanelSize{380, 330};      // three buttons under the title
 constexpr Vec2 kShortPanelSize{380, 270}; // two
-constexpr Color kGiveUp = Color::rgba8(190, 60, 60);
 constexpr Vec2 kPanelButtonSize{280, 58};
 constexpr Vec3 kNumbersButton{7.45f, 2.45f, -1};
 constexpr float kNumbersButtonSize = 0.62f;
@@ -52,11 +53,18 @@ zb::UiText* labelOf(zb::Button& b) {
     return b.object().getComponentInChildren<zb::UiText>(true);
 }
 
+// A pill in the menus' colours.
+zb::Button& pill(zb::Button& b, Vec2 size) {
+    if (auto* image = b.object().getComponent<zb::Image>())
+        image->setCornerRadius(size.y / 2);
+    return b;
+}
+
 zb::Button& panelButton(zb::Object& panel, const std::string& name, const std::string& text, float y,
-                        Color colour = zb::ui::theme().button) {
+                        Color colour) {
     auto& b = zb::ui::button(panel, name, text, colour);
     zb::RectTransform::of(b.object()).place({0.5f, 0.5f}, {0, y}, kPanelButtonSize);
-    return b;
+    return pill(b, kPanelButtonSize);
 }
 
 // The menu's layer: a dimming press-outside area and a centred panel with a title.
@@ -78,10 +86,13 @@ MenuPanel menuPanel(zb::Object& canvas, Vec2 size) {
     if (auto* text = labelOf(outside))
         text->object().setActive(false);
     m.outside = &outside;
-    auto& box = zb::ui::panel(root, "MenuObject", zb::ui::theme().panel.withAlpha(1), 22);
+    // A gold-edged card as the menus draw theirs, so a paused match looks like the menus it was chosen in.
+    auto& box = zb::ui::panel(root, "MenuObject", kit::kGold.withAlpha(0.35f), 22);
     zb::RectTransform::of(box.object()).place({0.5f, 0.5f}, {0, 0}, size);
-    auto& title =
-        zb::ui::text(box.object(), "Title", "MENU", 30, zb::TextAlign::MiddleCenter, zb::ui::theme().accent);
+    auto& body = zb::ui::panel(box.object(), "Body", kit::kCard.withAlpha(1), 20);
+    zb::RectTransform::of(body.object()).stretch(2, 2, 2, 2);
+    body.setRaycastTarget(false);
+    auto& title = zb::ui::text(box.object(), "Title", "MENU", 30, zb::TextAlign::MiddleCenter, kit::kGold);
     title.setBold(true);
     zb::RectTransform::of(title.object()).place({0.5f, 1}, {0.5f, 1}, {0, -16}, {320, 44});
     m.panel = &box.object();
@@ -96,14 +107,17 @@ MenuPanel menuPanel(zb::Object& canvas, Vec2 size) {
 zb::ModalWindow& dialog(zb::Object& popups, const std::string& id, const std::string& title,
                         const std::string& description, const std::string& confirm, bool givesUp = false) {
     auto& w = zb::ui::modalWindow(popups, id);
+    for (zb::Button* b : {w.confirmButton(), w.cancelButton()})
+        if (auto* image = b ? b->object().getComponent<zb::Image>() : nullptr) {
+            image->setColor(b == w.cancelButton() ? kit::kQuiet : givesUp ? kit::kRed : kit::kGreen);
+            pill(*b, zb::RectTransform::of(b->object()).sizeDelta());
+        }
     w.setTitle(title);
     w.setDescriptionText(description);
     if (auto* text = labelOf(*w.confirmButton()))
         text->setText(confirm);
     if (auto* text = w.cancelButton() ? labelOf(*w.cancelButton()) : nullptr)
         text->setText("CANCEL");
-    if (auto* image = givesUp ? w.confirmButton()->object().getComponent<zb::Image>() : nullptr)
-        image->setColor(kGiveUp);
     return w;
 }
 
@@ -123,11 +137,11 @@ void addSoloMenu(zb::Engine& e, zb::Object& canvas, zb::Object& popups, zb::Butt
     menu.clicktohide = m.outside;
     free.group = m.group;
     free.MenuObject = m.panel;
-    auto& restart = panelButton(*m.panel, "RestartButton", GameMenu::RestartCaption(), 44);
+    auto& restart = panelButton(*m.panel, "RestartButton", GameMenu::RestartCaption(), 44, kit::kGreen);
     menu.RestartText = labelOf(restart);
     free.RestartText = menu.RestartText;
-    auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", -28, kGiveUp);
-    auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -100, zb::ui::theme().buttonAlt);
+    auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", -28, kit::kRed);
+    auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -100, kit::kQuiet);
     restart.onClick().addListener([&menu] { menu.ShowRestartMenu(); });
     exit.onClick().addListener([&menu] { menu.ShowExitMenu(); });
     resume.onClick().addListener([&menu] { menu.HideMenu(); });
@@ -160,8 +174,8 @@ void addBotMenu(zb::Object& canvas, zb::Object& popups, zb::Button& menuButton, 
     auto& menu = m.root->addComponent<BotGameMenu>();
     menu.group = m.group;
     menu.clicktohide = m.outside;
-    auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", 0, kGiveUp);
-    auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -72, zb::ui::theme().buttonAlt);
+    auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", 0, kit::kRed);
+    auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -72, kit::kQuiet);
     exit.onClick().addListener([&menu] { menu.ShowExitMenu(); });
     resume.onClick().addListener([&menu] { menu.HideMenu(); });
     m.outside->onClick().addListener([&menu] { menu.HideMenu(); });
@@ -225,8 +239,9 @@ zb::Object& addNumbersButton(zb::Engine& e) {
 TableMenus addTableMenus(zb::Engine& e, bool solo, zb::Object* ballTemplate) {
     TableMenus out;
     auto& canvas = zb::ui::canvas(e, "MenuCanvas", 50);
-    auto& menuButton = zb::ui::button(canvas, "MenuButton", "MENU", zb::ui::theme().buttonAlt);
+    auto& menuButton = zb::ui::button(canvas, "MenuButton", "MENU", kit::kQuiet);
     zb::RectTransform::of(menuButton.object()).place({1, 1}, {1, 1}, kMenuButtonPos, kMenuButtonSize);
+    pill(menuButton, kMenuButtonSize);
     if (auto* text = labelOf(menuButton))
         text->setFontSize(16);
     out.menuButton = &menuButton.object();
