@@ -1,6 +1,7 @@
 #include "app/scenes/table_end_sequence.h"
 
 #include "app/art/art_paths.h"
+#include "app/scenes/world_kit.h"
 #include "match/collecting_effect_controller.h"
 #include "match/confetti_shower.h"
 #include "match/finish_eve.h"
@@ -36,6 +37,7 @@ constexpr Color kFailText = Color::rgba8(255, 226, 226);
 constexpr Color kWipe = Color::rgba8(12, 18, 28);
 constexpr Color kStampWin = Color::rgba8(250, 204, 60);
 constexpr Color kStampLose = Color::rgba8(226, 60, 60);
+constexpr Color kStampPlate = Color::rgba8(10, 14, 22, 205);
 
 // Final widths of the drawings (world units) and their heights.
 constexpr float kCongratulationWidth = 16.8f; // across the whole screen
@@ -176,6 +178,10 @@ void addCoinFlight(zb::Engine& e, GameController& g) {
 void addStamp(zb::Engine& e, GameController& g, Vec3 c) {
     auto& stamp = object(e, "youWinOrLose", {c.x, c.y + 0.3f, -6.2f}, nullptr);
     auto& picture = sprite(stamp, framedTextPicture("YOU WIN", kStampWin), kStampSize, 93, Color::white());
+    // A dark plate inside the frame, so the words read over the balls and the cloth.
+    auto& plate = object(e, "youWinOrLosePlate", {c.x, c.y + 0.3f, -6.15f}, &stamp);
+    Vec2 plateSize = kStampSize - Vec2{0.12f, 0.12f};
+    sprite(plate, world_kit::roundedPlate(plateSize, 0.22f), plateSize, 92, kStampPlate);
     auto& change = stamp.addComponent<YouWinMessageChangeSprite>();
     g.resultStamp = &change;
     change.other = framedTextPicture("YOU LOSE", kStampLose);
