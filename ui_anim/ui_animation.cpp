@@ -65,6 +65,17 @@ UIAnimation::TransformAnimation* UIAnimation::RecordFor(Type t) {
     return nullptr;
 }
 
+void UIAnimation::SetRange(float from, float to, CoordinateSpace space) {
+    if (TransformAnimation* record = RecordFor(type)) {
+        record->from = from;
+        record->to = to;
+        record->coordinateSpace = space;
+    } else if (type == Type::Alpha) {
+        alphaAnim.from = from;
+        alphaAnim.to = to;
+    }
+}
+
 // ---- lifecycle ----
 
 void UIAnimation::start() {
@@ -275,12 +286,8 @@ UIAnimation& UIAnimation::MakeTransform(Object& target, Type type, Style style, 
     UIAnimation& a = CreateUIAnimation(target, type);
     a.style = style;
     a.duration = duration;
-    TransformAnimation* record = a.RecordFor(type);
-    record->fromCurrent = from == nullptr;
-    if (from)
-        record->from = *from;
-    record->to = to;
-    record->coordinateSpace = space;
+    a.SetRange(from ? *from : 0, to, space);
+    a.RecordFor(type)->fromCurrent = from == nullptr;
     return a;
 }
 
@@ -382,11 +389,8 @@ UIAnimation& UIAnimation::SizeHeight(zb::RectTransform& target, Style style, flo
 }
 
 UIAnimation& UIAnimation::Colour(zb::UiGraphic& target, Style style, Color to, float duration) {
-    UIAnimation& a = CreateUIAnimation(target.object(), Type::Colour);
-    a.style = style;
-    a.duration = duration;
-    a.colourAnim.fromCurrent = true;
-    a.colourAnim.to = to;
+    UIAnimation& a = Colour(target, style, Color::white(), to, duration);
+    a.colourAnim.fromCurrent = true; // the white is replaced when it first plays
     return a;
 }
 UIAnimation& UIAnimation::Colour(zb::UiGraphic& target, Style style, Color from, Color to, float duration) {
@@ -399,18 +403,14 @@ UIAnimation& UIAnimation::Colour(zb::UiGraphic& target, Style style, Color from,
 }
 
 UIAnimation& UIAnimation::Alpha(Object& target, Style style, float to, float duration) {
-    UIAnimation& a = CreateUIAnimation(target, Type::Alpha);
-    a.style = style;
-    a.duration = duration;
-    a.alphaAnim.fromCurrent = true;
-    a.alphaAnim.to = to;
+    UIAnimation& a = Alpha(target, style, 0, to, duration);
+    a.alphaAnim.fromCurrent = true; // the 0 is replaced when it first plays
     return a;
 }
 UIAnimation& UIAnimation::Alpha(Object& target, Style style, float from, float to, float duration) {
     UIAnimation& a = CreateUIAnimation(target, Type::Alpha);
     a.style = style;
     a.duration = duration;
-    a.alphaAnim.from = from;
-    a.alphaAnim.to = to;
+    a.SetRange(from, to, CoordinateSpace::Local);
     return a;
 }

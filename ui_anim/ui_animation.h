@@ -167,6 +167,9 @@ public:
     float Eased(float p) const;
     // The record that holds a transform type's from and to; none for Colour and Alpha.
     TransformAnimation* RecordFor(Type t);
+    // Sets from and to of a property held in a float: a transform type's record (with its space) or the
+    // alpha (which has none); a Colour animation is left as it is.
+    void SetRange(float from, float to, CoordinateSpace space);
 
     // ---- The object's animations ----
     // The object's live animations with this id, in component order.

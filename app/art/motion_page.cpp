@@ -54,14 +54,7 @@ UIAnimation& looping(Object& o, Type type, Style style, float from, float to, fl
     a.loop = loop;
     a.loopDelay = loopDelay;
     a.playOnStart = true;
-    if (auto* record = a.RecordFor(type)) {
-        record->from = from;
-        record->to = to;
-        record->coordinateSpace = Space::Anchored;
-    } else if (type == Type::Alpha) {
-        a.alphaAnim.from = from;
-        a.alphaAnim.to = to;
-    }
+    a.SetRange(from, to, Space::Anchored);
     return a;
 }
 

@@ -57,14 +57,7 @@ struct Tween : ::testing::Test {
         a.id = "configured";
         a.type = type;
         a.duration = duration;
-        if (auto* record = a.RecordFor(type)) {
-            record->from = from;
-            record->to = to;
-            record->coordinateSpace = Space::Anchored;
-        } else if (type == Type::Alpha) {
-            a.alphaAnim.from = from;
-            a.alphaAnim.to = to;
-        }
+        a.SetRange(from, to, Space::Anchored);
         listen(a);
         a.Play();
         return a;
