@@ -47,44 +47,34 @@ bool flag(const json& j, const char* name, bool& out) {
 }
 
 // nlohmann-json wraps out-of-range integers silently, so ranges are checked here.
-bool int32(const json& j, const char* name, std::int32_t& out) {
+template <class Int> bool integer(const json& j, const char* name, Int& out) {
     const json* m = member(j, name);
     if (!m)
         return true;
-    if (m->is_number_unsigned()) {
-        auto v = m->get<std::uint64_t>();
-        if (v > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-            return false;
-        out = std::int32_t(v);
-        return true;
-    }
     if (!m->is_number_integer())
         return false;
+    constexpr auto lo = std::int64_t(std::numeric_limits<Int>::min());
+    constexpr auto hi = std::int64_t(std::numeric_limits<Int>::max());
+    if (m->is_number_unsigned()) {
+        auto v = m->get<std::uint64_t>();
+        if (v > std::uint64_t(hi))
+            return false;
+        out = Int(v);
+        return true;
+    }
     auto v = m->get<std::int64_t>();
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (v < lo || v > hi)
         return false;
-    out = std::int32_t(v);
+    out = Int(v);
     return true;
 }
 
+bool int32(const json& j, const char* name, std::int32_t& out) {
+    return integer(j, name, out);
+}
+
 bool uint32(const json& j, const char* name, std::uint32_t& out) {
-    const json* m = member(j, name);
-    if (!m)
-        return true;
-    if (!m->is_number_integer())
-        return false;
-    if (m->is_number_unsigned()) {
-        auto v = m->get<std::uint64_t>();
-        if (v > std::numeric_limits<std::uint32_t>::max())
-            return false;
-        out = std::uint32_t(v);
-        return true;
-    }
-    auto v = m->get<std::int64_t>();
-    if (v < 0 || v > std::int64_t(std::numeric_limits<std::uint32_t>::max()))
-        return false;
-    out = std::uint32_t(v);
-    return true;
+    return integer(j, name, out);
 }
 
 const json* object(const json& j, const char* name, bool& ok) {
@@ -106,24 +96,29 @@ bool entityToken(const json& j, EntityTokenResponse& out) {
     return ok;
 }
 
-bool entries(const json& data, std::vector<PlayerLeaderboardEntry>& out, std::int32_t& version) {
-    if (!int32(data, "Version", version))
-        return false;
-    const json* list = member(data, "Leaderboard");
+// A list of objects, each read into a new Item by `read`; absent or null leaves `out` as it is.
+template <class Item, class Read>
+bool objects(const json& j, const char* name, std::vector<Item>& out, Read read) {
+    const json* list = member(j, name);
     if (!list)
         return true;
     if (!list->is_array())
         return false;
     for (const auto& e : *list) {
-        if (!e.is_object())
+        Item item;
+        if (!e.is_object() || !read(e, item))
             return false;
-        PlayerLeaderboardEntry entry;
-        if (!text(e, "DisplayName", entry.DisplayName) || !text(e, "PlayFabId", entry.PlayFabId) ||
-            !int32(e, "Position", entry.Position) || !int32(e, "StatValue", entry.StatValue))
-            return false;
-        out.push_back(std::move(entry));
+        out.push_back(std::move(item));
     }
     return true;
+}
+
+bool entries(const json& data, std::vector<PlayerLeaderboardEntry>& out, std::int32_t& version) {
+    return int32(data, "Version", version) &&
+           objects(data, "Leaderboard", out, [](const json& e, PlayerLeaderboardEntry& entry) {
+               return text(e, "DisplayName", entry.DisplayName) && text(e, "PlayFabId", entry.PlayFabId) &&
+                      int32(e, "Position", entry.Position) && int32(e, "StatValue", entry.StatValue);
+           });
 }
 
 } // namespace
@@ -347,21 +342,10 @@ bool decode(const json& d, UpdateUserDataResult& out) {
 }
 
 bool decode(const json& d, GetPlayerStatisticsResult& out) {
-    const json* list = member(d, "Statistics");
-    if (!list)
-        return true;
-    if (!list->is_array())
-        return false;
-    for (const auto& s : *list) {
-        if (!s.is_object())
-            return false;
-        StatisticValue v;
-        if (!text(s, "StatisticName", v.StatisticName) || !int32(s, "Value", v.Value) ||
-            !uint32(s, "Version", v.Version))
-            return false;
-        out.Statistics.push_back(std::move(v));
-    }
-    return true;
+    return objects(d, "Statistics", out.Statistics, [](const json& s, StatisticValue& v) {
+        return text(s, "StatisticName", v.StatisticName) && int32(s, "Value", v.Value) &&
+               uint32(s, "Version", v.Version);
+    });
 }
 
 bool decode(const json&, UpdatePlayerStatisticsResult&) {
@@ -409,24 +393,25 @@ bool decode(const json& d, ExecuteCloudScriptResult& out) {
     return true;
 }
 
-PlayFabError connectionError(const std::string& why) {
+namespace {
+PlayFabError localError(int httpCode, const char* httpStatus, const char* error, int errorCode,
+                        std::string message) {
     PlayFabError e;
-    e.HttpCode = 408;
-    e.HttpStatus = "RequestTimeout";
-    e.Error = "ConnectionError";
-    e.ErrorCode = 2;
-    e.ErrorMessage = "Failed to contact server: " + why;
+    e.HttpCode = httpCode;
+    e.HttpStatus = httpStatus;
+    e.Error = error;
+    e.ErrorCode = errorCode;
+    e.ErrorMessage = std::move(message);
     return e;
+}
+} // namespace
+
+PlayFabError connectionError(const std::string& why) {
+    return localError(408, "RequestTimeout", "ConnectionError", 2, "Failed to contact server: " + why);
 }
 
 PlayFabError parseError(const std::string& why) {
-    PlayFabError e;
-    e.HttpCode = 200;
-    e.HttpStatus = "OK";
-    e.Error = "JsonParseError";
-    e.ErrorCode = 3;
-    e.ErrorMessage = "The service's answer could not be read: " + why;
-    return e;
+    return localError(200, "OK", "JsonParseError", 3, "The service's answer could not be read: " + why);
 }
 
 Envelope read(const WebResponse& response) {
