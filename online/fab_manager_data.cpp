@@ -1,5 +1,6 @@
 // FabManager's player-data operations.
 #include "game/game_manager.h"
+#include "online/balance_writes.h"
 #include "online/fab_manager.h"
 #include "online/profile_keys.h"
 #include "online/user_data_text.h"
@@ -7,9 +8,11 @@
 #include "platform/core/log.h"
 #include "platform/net/playfab_client.h"
 
-#include <limits>
-
+using zb::online::addClamped;
+using zb::online::addFloored;
 using zb::online::BackedFields;
+using zb::online::cashWrite;
+using zb::online::coinsWrite;
 using zb::online::PendingWrite;
 using zb::online::UserDataWrites;
 using zb::playfab::PlayFabError;
@@ -19,28 +22,6 @@ namespace text = zb::userdata;
 namespace {
 
 using Data = std::map<std::string, std::string>;
-
-// balance + amount, kept inside the int32 range; a result <= 0 becomes 0.
-std::int32_t addFloored(std::int32_t balance, std::int64_t amount) {
-    std::int64_t sum = std::int64_t(balance) + amount;
-    sum = std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max());
-    return sum <= 0 ? 0 : std::int32_t(sum);
-}
-
-std::int32_t addUnfloored(std::int32_t balance, std::int64_t amount) {
-    std::int64_t sum = std::int64_t(balance) + amount;
-    sum = std::max<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min());
-    sum = std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max());
-    return std::int32_t(sum);
-}
-
-PendingWrite coinsWrite(std::function<void(BackedFields&)> change) {
-    PendingWrite w;
-    w.fields = zb::online::CoinsField;
-    w.change = std::move(change);
-    w.data = [](const BackedFields& f) { return Data{{ProfileKeys::Coins, text::intText(f.MyCoins)}}; };
-    return w;
-}
 
 } // namespace
 
@@ -62,10 +43,7 @@ void FabManager::UpdateCoins(std::int32_t amount, gamstate state, std::function<
 }
 
 void FabManager::UpdateCash(std::int32_t amount, gamstate state, std::function<void(bool)> kept) {
-    PendingWrite w;
-    w.fields = zb::online::CashField;
-    w.change = [amount](BackedFields& f) { f.MyCashs = addFloored(f.MyCashs, amount); };
-    w.data = [](const BackedFields& f) { return Data{{ProfileKeys::Cash, text::intText(f.MyCashs)}}; };
+    PendingWrite w = cashWrite([amount](BackedFields& f) { f.MyCashs = addFloored(f.MyCashs, amount); });
     w.onSuccess = [state, kept] {
         zb::log::info("Cash updated successfull ");
         if (kept)
@@ -104,12 +82,8 @@ void FabManager::SetNewCue(std::int32_t cuefee, std::int32_t cueindex, bool payI
     // once the fee is kept.
     auto payWrite = [payInCash](std::int32_t delta) {
         if (!payInCash)
-            return coinsWrite([delta](BackedFields& f) { f.MyCoins = addUnfloored(f.MyCoins, delta); });
-        PendingWrite w;
-        w.fields = zb::online::CashField;
-        w.change = [delta](BackedFields& f) { f.MyCashs = addUnfloored(f.MyCashs, delta); };
-        w.data = [](const BackedFields& f) { return Data{{ProfileKeys::Cash, text::intText(f.MyCashs)}}; };
-        return w;
+            return coinsWrite([delta](BackedFields& f) { f.MyCoins = addClamped(f.MyCoins, delta); });
+        return cashWrite([delta](BackedFields& f) { f.MyCashs = addClamped(f.MyCashs, delta); });
     };
     const char* payError = payInCash ? "Cash updated error " : "Coins updated error ";
     PendingWrite pay = payWrite(-cuefee);
@@ -219,8 +193,8 @@ void FabManager::GrantInitAccData(std::function<void()> completeAction,
         zb::online::CoinsField | zb::online::CashField | zb::online::LevelField | zb::online::CuesField;
     w.change = [](BackedFields& f) {
         f.MyCues = "'1'";
-        f.MyCoins = addUnfloored(f.MyCoins, 1500);
-        f.MyCashs = addUnfloored(f.MyCashs, 100);
+        f.MyCoins = addClamped(f.MyCoins, 1500);
+        f.MyCashs = addClamped(f.MyCashs, 100);
         f.MyLevel += 1;
     };
     w.data = [](const BackedFields& f) {

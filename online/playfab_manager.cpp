@@ -1,6 +1,7 @@
 #include "online/playfab_manager.h"
 
 #include "game/game_manager.h"
+#include "online/balance_writes.h"
 #include "online/label_ref.h"
 #include "online/user_data_text.h"
 #include "online/user_data_writes.h"
@@ -9,8 +10,8 @@
 #include "platform/net/playfab_client.h"
 #include "platform/ui/ui_text.h"
 
-#include <limits>
-
+using zb::online::addClamped;
+using zb::online::addFloored;
 using zb::online::BackedFields;
 using zb::online::PendingWrite;
 using zb::online::UserDataWrites;
@@ -20,18 +21,6 @@ namespace text = zb::userdata;
 
 namespace {
 
-// The balance plus a count, kept inside the int32 range instead of wrapping round.
-std::int32_t plus(std::int32_t balance, std::int64_t count) {
-    std::int64_t sum = std::int64_t(balance) + count;
-    sum = std::max<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min());
-    sum = std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max());
-    return std::int32_t(sum);
-}
-
-std::int32_t floorAtZero(std::int32_t v) {
-    return v <= 0 ? 0 : v;
-}
-
 std::function<void(const PlayFabError&)> failure(const std::string& key, const std::string& logText) {
     return [key, logText](const PlayFabError& e) {
         zb::log::error(logText + e.ErrorMessage);
@@ -39,14 +28,9 @@ std::function<void(const PlayFabError&)> failure(const std::string& key, const s
     };
 }
 
-void coinsWrite(std::function<void(BackedFields&)> change, std::optional<UserDataPermission> permission,
-                zb::UiText* label) {
-    PendingWrite w;
-    w.fields = zb::online::CoinsField;
-    w.change = std::move(change);
-    w.data = [](const BackedFields& f) {
-        return std::map<std::string, std::string>{{"Coins", text::intText(f.MyCoins)}};
-    };
+void submitCoins(std::function<void(BackedFields&)> change, std::optional<UserDataPermission> permission,
+                 zb::UiText* label) {
+    PendingWrite w = zb::online::coinsWrite(std::move(change));
     w.permission = permission;
     w.onSuccess = [ref = zb::online::LabelRef(label)] {
         zb::log::info("Coins updated successfull ");
@@ -56,14 +40,9 @@ void coinsWrite(std::function<void(BackedFields&)> change, std::optional<UserDat
     UserDataWrites::shared().submit(std::move(w));
 }
 
-void cashWrite(std::function<void(BackedFields&)> change, std::optional<UserDataPermission> permission,
-               zb::UiText* label) {
-    PendingWrite w;
-    w.fields = zb::online::CashField;
-    w.change = std::move(change);
-    w.data = [](const BackedFields& f) {
-        return std::map<std::string, std::string>{{"Cash", text::intText(f.MyCashs)}};
-    };
+void submitCash(std::function<void(BackedFields&)> change, std::optional<UserDataPermission> permission,
+                zb::UiText* label) {
+    PendingWrite w = zb::online::cashWrite(std::move(change));
     w.permission = permission;
     w.onSuccess = [ref = zb::online::LabelRef(label)] {
         zb::log::info("Cash updated successfull ");
@@ -97,21 +76,23 @@ void PlayFabManager::SetInitNewAccountData() {
 }
 
 void PlayFabManager::AddCoinsRequest(std::int32_t count, zb::UiText* updatetext) {
-    coinsWrite([count](BackedFields& f) { f.MyCoins = plus(f.MyCoins, count); }, std::nullopt, updatetext);
+    submitCoins([count](BackedFields& f) { f.MyCoins = addClamped(f.MyCoins, count); }, std::nullopt,
+                updatetext);
 }
 
 void PlayFabManager::AddCashRequest(std::int32_t count, zb::UiText* updatetext) {
-    cashWrite([count](BackedFields& f) { f.MyCashs = plus(f.MyCashs, count); }, std::nullopt, updatetext);
+    submitCash([count](BackedFields& f) { f.MyCashs = addClamped(f.MyCashs, count); }, std::nullopt,
+               updatetext);
 }
 
 void PlayFabManager::DeductCoinsRequest(std::int32_t count, zb::UiText* updateText) {
-    coinsWrite([count](BackedFields& f) { f.MyCoins = floorAtZero(plus(f.MyCoins, -std::int64_t(count))); },
-               UserDataPermission::Public, updateText);
+    submitCoins([count](BackedFields& f) { f.MyCoins = addFloored(f.MyCoins, -std::int64_t(count)); },
+                UserDataPermission::Public, updateText);
 }
 
 void PlayFabManager::DeductCashRequest(std::int32_t count, zb::UiText* updateText) {
-    cashWrite([count](BackedFields& f) { f.MyCashs = floorAtZero(plus(f.MyCashs, -std::int64_t(count))); },
-              std::nullopt, updateText);
+    submitCash([count](BackedFields& f) { f.MyCashs = addFloored(f.MyCashs, -std::int64_t(count)); },
+               std::nullopt, updateText);
 }
 
 void PlayFabManager::SetUsedCue(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time) {
