@@ -9,9 +9,9 @@
 //     100 / rate).
 // ZEMBRO_LOAD_CPUS sets how many cores the server and the clients share (default 2, 0 for no limit).
 #include "platform/net/local_server.h"
+#include "tests/services/loopback_socket.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <barrier>
 #include <chrono>
@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sched.h>
@@ -34,6 +33,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zb::test::connectTo;
 constexpr int kClients = 100;
 constexpr int kSlowConnections = 200;
 constexpr const char* kTitle = "LOAD1";
@@ -102,19 +102,6 @@ Figures summarise(const std::vector<Samples>& clients, double seconds) {
     f.p99 = pct(0.99);
     f.max = all.empty() ? 0.0 : double(all.back());
     return f;
-}
-
-int connectTo(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(std::uint16_t(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // Keeps kSlowConnections connections open while `on`, each sending one byte of a head a second.

@@ -13,8 +13,14 @@ CardDeck oneCard(Suit s, int rank) {
     return d;
 }
 
+using Hand = std::vector<std::pair<Suit, int>>;
+
+// Seven cards of seven ranks, none of them 5 (the red card the tests strike).
+const Hand kSevenRanks = {{Suit::Clubs, 2},  {Suit::Hearts, 4},  {Suit::Clubs, 6},    {Suit::Spades, 8},
+                          {Suit::Clubs, 10}, {Suit::Hearts, 11}, {Suit::Diamonds, 12}};
+
 // A solo table after its deal, with the given ranks struck from the hand.
-void soloTableAfterDeal(Table& t, std::vector<std::pair<Suit, int>> hand) {
+void soloTableAfterDeal(Table& t, const Hand& hand) {
     GameManager::Instance().Solo = true;
     CardDeck pack = CardDealer::BuildPack(), solo;
     for (auto [s, r] : hand)
@@ -42,13 +48,7 @@ zb::Object* objectOf(const CardDeck& hand, Suit s, int rank) {
 
 TEST(SoloRedCardTest, LandsBesideTheHandThenJoinsItSorted) {
     Table t;
-    soloTableAfterDeal(t, {{Suit::Clubs, 2},
-                           {Suit::Hearts, 4},
-                           {Suit::Clubs, 6},
-                           {Suit::Spades, 8},
-                           {Suit::Clubs, 10},
-                           {Suit::Hearts, 11},
-                           {Suit::Diamonds, 12}});
+    soloTableAfterDeal(t, kSevenRanks);
     const float highest = t.cards->SoloDeck.GetHighestPostX();
     const double start = t.now();
     t.cards->SolFaultDeck(oneCard(Suit::Hearts, 5));
@@ -112,13 +112,7 @@ TEST(SoloRedCardTest, AnEmptiedHandGetsItAtTheRowStartPlusOneGap) {
 
 TEST(SoloRedCardTest, ACardStruckBeforeItTurnsUpIsLeftAlone) {
     Table t;
-    soloTableAfterDeal(t, {{Suit::Clubs, 2},
-                           {Suit::Hearts, 4},
-                           {Suit::Clubs, 6},
-                           {Suit::Spades, 8},
-                           {Suit::Clubs, 10},
-                           {Suit::Hearts, 11},
-                           {Suit::Diamonds, 12}});
+    soloTableAfterDeal(t, kSevenRanks);
     t.cards->SolFaultDeck(oneCard(Suit::Hearts, 5));
     t.runFor(0.5);
     EXPECT_FALSE(t.cards->SoloDestroyRank(5));
@@ -279,13 +273,7 @@ TEST(HandLayoutTest, TheRecommendedGapKeepsEveryHandOfUpToElevenCountedCardsApar
 
 TEST(JokerRevokeTest, SoloJokerGoesBackToThePackThenTheCongratulation) {
     Table t;
-    soloTableAfterDeal(t, {{Suit::Clubs, 2},
-                           {Suit::Hearts, 4},
-                           {Suit::Clubs, 6},
-                           {Suit::Spades, 8},
-                           {Suit::Clubs, 10},
-                           {Suit::Hearts, 11},
-                           {Suit::Diamonds, 12}});
+    soloTableAfterDeal(t, kSevenRanks);
     zb::Object* joker = t.cards->joker1;
     ASSERT_NE(joker, nullptr);
     joker->setEulerAngles({0, 180, 0}); // face up

@@ -2,31 +2,13 @@
 // the refused change.
 #include "game/game_manager.h"
 #include "online/user_data_writes.h"
-#include "online_fixture.h"
+#include "refusing_writes.h"
 
 namespace zb::test {
 namespace {
 
-class RefusedWrite : public OnlineTest {
+class RefusedWrite : public RefusingWrites {
 protected:
-    // A client that never signed in: the server refuses its writes (NotAuthenticated).
-    std::unique_ptr<playfab::PlayFabClient> refusing;
-    // Which writes go to the refusing client, by their order from now on (0 is the next one).
-    std::set<int> refusedWrites;
-    int writes = 0;
-
-    void SetUp() override {
-        OnlineTest::SetUp();
-        refusing = otherClient(web_, backend_->baseAddress());
-        online::UserDataWrites::shared().useClient([this]() -> playfab::PlayFabClient& {
-            return refusedWrites.count(writes++) ? *refusing : *client_;
-        });
-    }
-    void TearDown() override {
-        online::UserDataWrites::shared().reset();
-        refusing.reset();
-        OnlineTest::TearDown();
-    }
     void startWith(std::int32_t coins, std::int32_t cash = 0, const std::string& cues = "'1'") {
         signInNewPlayer();
         store({{"Coins", std::to_string(coins)}, {"Cash", std::to_string(cash)}, {"Cues", cues}});

@@ -1,6 +1,7 @@
 #pragma once
 // An in-process server on a scratch database with a hand-driven clock, and plain HTTP helpers.
 #include "services/playfab/playfab_service.h"
+#include "tests/services/loopback_socket.h"
 
 #include <atomic>
 #include <cstdint>
@@ -57,10 +58,6 @@ private:
     int port_ = -1;
 };
 
-// A plain TCP connection to 127.0.0.1:port (-1 if refused), and everything it is sent until the peer
-// closes or stays silent for `quietMs`.
-int connectTo(int port);
-std::string readUntilClosed(int fd, int quietMs = 1000);
 // Bytes of one POST of `body` to /Client/`call`, with the ticket when given.
 std::string postBytes(const std::string& call, const std::string& body, const std::string& ticket = "",
                       const std::string& extraHeaders = "");

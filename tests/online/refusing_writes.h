@@ -10,8 +10,10 @@ namespace zb::test {
 
 class RefusingWrites : public OnlineTest {
 protected:
+    // A client that never signed in: the server refuses its writes (NotAuthenticated).
     std::unique_ptr<playfab::PlayFabClient> refusing;
-    std::set<int> refusedWrites; // by their order, counting from the last `writes = 0`
+    // Which writes go to the refusing client, by their order counting from the last `writes = 0`.
+    std::set<int> refusedWrites;
     int writes = 0;
 
     void SetUp() override {
