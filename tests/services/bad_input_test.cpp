@@ -1,5 +1,5 @@
-// One table of hostile or broken requests: each gets its documented status in the PlayFab envelope,
-// none a 5xx, and nothing is written.
+// Tables of hostile or broken requests (whole requests, and bodies a call cannot take): each gets its
+// documented status in the PlayFab envelope, none a 5xx, and nothing is written.
 #include "test_server.h"
 
 #include <gtest/gtest.h>
@@ -88,56 +88,6 @@ const Row kRows[] = {
                         kWrite);
      },
      400, "InvalidParams"},
-    {"nested 65 deep", [](const std::string& t) { return jsonPost("UpdateUserData", nested(65), t); }, 400,
-     "InvalidParams"},
-    {"nested 100000 deep",
-     [](const std::string& t) {
-         return jsonPost("UpdateUserData",
-                         "{\"X\":" + std::string(100000, '[') + std::string(100000, ']') + "}", t);
-     },
-     400, "InvalidParams"},
-    {"value above int32",
-     [](const std::string& t) {
-         return jsonPost("UpdatePlayerStatistics",
-                         R"({"Statistics":[{"StatisticName":"Highscore","Value":2147483648}]})", t);
-     },
-     400, "InvalidParams"},
-    {"value that would wrap to 100",
-     [](const std::string& t) {
-         return jsonPost("UpdatePlayerStatistics",
-                         R"({"Statistics":[{"StatisticName":"Highscore","Value":4294967396}]})", t);
-     },
-     400, "InvalidParams"},
-    {"value below int32",
-     [](const std::string& t) {
-         return jsonPost("UpdatePlayerStatistics",
-                         R"({"Statistics":[{"StatisticName":"Highscore","Value":-2147483649}]})", t);
-     },
-     400, "InvalidParams"},
-    {"fractional value",
-     [](const std::string& t) {
-         return jsonPost("UpdatePlayerStatistics",
-                         R"({"Statistics":[{"StatisticName":"Highscore","Value":2.9e9}]})", t);
-     },
-     400, "InvalidParams"},
-    {"version above uint32",
-     [](const std::string& t) {
-         return jsonPost("GetUserData", R"({"IfChangedFromDataVersion":4294967296})", t);
-     },
-     400, "InvalidParams"},
-    {"truncated",
-     [](const std::string& t) { return jsonPost("UpdateUserData", R"({"Data":{"Coins":"5")", t); }, 400,
-     "InvalidParams"},
-    {"not JSON", [](const std::string& t) { return jsonPost("UpdateUserData", "Coins=5", t); }, 400,
-     "InvalidParams"},
-    {"JSON but not an object", [](const std::string& t) { return jsonPost("UpdateUserData", "[1,2]", t); },
-     400, "InvalidParams"},
-    {"bad UTF-8",
-     [](const std::string& t) { return jsonPost("UpdateUserData", "{\"Data\":{\"Coins\":\"\xff\"}}", t); },
-     400, "InvalidParams"},
-    {"value of the wrong type",
-     [](const std::string& t) { return jsonPost("UpdateUserData", R"({"Data":{"Coins":5}})", t); }, 400,
-     "InvalidParams"},
     {"form content type",
      [](const std::string& t) {
          return jsonPost("UpdateUserData", kWrite, t, "application/x-www-form-urlencoded");
@@ -163,27 +113,63 @@ const Row kRows[] = {
          return jsonPost("UpdateUserData", kWrite, forged);
      },
      401, "InvalidSessionTicket"},
-    {"unknown call", [](const std::string& t) { return jsonPost("AddUserVirtualCurrency", kWrite, t); }, 404,
-     "InvalidParams"},
     {"malformed request line", [](const std::string&) { return std::string("POST\r\n\r\n"); }, 400,
      "InvalidParams"},
+};
+
+// Bodies the call cannot take, each posted whole, with a good ticket.
+struct BodyRow {
+    const char* name;
+    const char* call;
+    std::string body;
+    int status;
+    const char* error;
+};
+
+const BodyRow kBodyRows[] = {
+    {"nested 65 deep", "UpdateUserData", nested(65), 400, "InvalidParams"},
+    {"nested 100000 deep", "UpdateUserData",
+     "{\"X\":" + std::string(100000, '[') + std::string(100000, ']') + "}", 400, "InvalidParams"},
+    {"value above int32", "UpdatePlayerStatistics",
+     R"({"Statistics":[{"StatisticName":"Highscore","Value":2147483648}]})", 400, "InvalidParams"},
+    {"value that would wrap to 100", "UpdatePlayerStatistics",
+     R"({"Statistics":[{"StatisticName":"Highscore","Value":4294967396}]})", 400, "InvalidParams"},
+    {"value below int32", "UpdatePlayerStatistics",
+     R"({"Statistics":[{"StatisticName":"Highscore","Value":-2147483649}]})", 400, "InvalidParams"},
+    {"fractional value", "UpdatePlayerStatistics",
+     R"({"Statistics":[{"StatisticName":"Highscore","Value":2.9e9}]})", 400, "InvalidParams"},
+    {"version above uint32", "GetUserData", R"({"IfChangedFromDataVersion":4294967296})", 400,
+     "InvalidParams"},
+    {"truncated", "UpdateUserData", R"({"Data":{"Coins":"5")", 400, "InvalidParams"},
+    {"not JSON", "UpdateUserData", "Coins=5", 400, "InvalidParams"},
+    {"JSON but not an object", "UpdateUserData", "[1,2]", 400, "InvalidParams"},
+    {"bad UTF-8", "UpdateUserData", "{\"Data\":{\"Coins\":\"\xff\"}}", 400, "InvalidParams"},
+    {"value of the wrong type", "UpdateUserData", R"({"Data":{"Coins":5}})", 400, "InvalidParams"},
+    {"unknown call", "AddUserVirtualCurrency", kWrite, 404, "InvalidParams"},
 };
 
 TEST(BadInput, EachRowGetsItsStatusAndWritesNothing) {
     TestServer server;
     Player player = server.signIn("device-1");
     auto before = server.snapshot();
+    auto expectRefused = [&](const std::string& answer, int status, const char* error) {
+        Reply reply = parseRawReply(answer);
+        EXPECT_EQ(reply.status, status) << answer.substr(0, 300);
+        EXPECT_LT(reply.status, 500);
+        EXPECT_TRUE(isErrorEnvelope(reply.body, status, error)) << answer.substr(0, 300);
+        EXPECT_EQ(server.snapshot(), before);
+    };
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.name);
         std::string answer = server.raw(row.build(player.ticket));
-        Reply reply = parseRawReply(answer);
-        EXPECT_EQ(reply.status, row.status) << answer.substr(0, 300);
-        EXPECT_LT(reply.status, 500);
-        EXPECT_TRUE(isErrorEnvelope(reply.body, row.status, row.error)) << answer.substr(0, 300);
+        expectRefused(answer, row.status, row.error);
         if (row.trailingRequest) {
             EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "the unread body was served";
         }
-        EXPECT_EQ(server.snapshot(), before);
+    }
+    for (const auto& row : kBodyRows) {
+        SCOPED_TRACE(row.name);
+        expectRefused(server.raw(jsonPost(row.call, row.body, player.ticket)), row.status, row.error);
     }
 }
 
