@@ -71,6 +71,6 @@ protected:
 
 private:
     void playLoop(const zb::AudioClipPtr& clip, float playDelay, CallBack callBack);
-    zb::Routine loopRoutine(zb::AudioSource* source, zb::AudioClipPtr clip, float playDelay,
-                            CallBack callBack);
+    [[nodiscard]] zb::Routine loopRoutine(zb::AudioSource* source, zb::AudioClipPtr clip, float playDelay,
+                                          CallBack callBack);
 };

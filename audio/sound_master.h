@@ -92,9 +92,9 @@ protected:
     virtual void registered() {}
 
     // Waits `delay` seconds counted frame by frame at each frame's end, as one-shot requests do.
-    zb::Routine waitDelay(float delay);
+    [[nodiscard]] zb::Routine waitDelay(float delay);
     // A request that plays nothing still completes, after `delay` and then `length` seconds.
-    zb::Routine completeSilently(float delay, double length, std::function<void()> callBack);
+    [[nodiscard]] zb::Routine completeSilently(float delay, double length, std::function<void()> callBack);
     void startSilentCompletion(float delay, double length, std::function<void()> callBack);
     zb::AudioSource* makeChildSource(const char* name, bool loop);
 
@@ -108,8 +108,8 @@ private:
     void stopBackground(zb::AudioSource* source, long long& fadeId);
     void fade(zb::AudioSource* source, float from, float to, long long& fadeId, bool stopAtEnd);
     void cancelFade(long long& fadeId);
-    zb::Routine playOneShot(zb::AudioSource* source, zb::AudioClipPtr clip, float delay,
-                            std::function<void()> callBack);
+    [[nodiscard]] zb::Routine playOneShot(zb::AudioSource* source, zb::AudioClipPtr clip, float delay,
+                                          std::function<void()> callBack);
 
     bool soundOn_ = true;
     bool musicOn_ = true;

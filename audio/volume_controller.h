@@ -20,6 +20,6 @@ protected:
     void onDestroy() override;
 
 private:
-    zb::Routine showVolumeWhenReady();
+    [[nodiscard]] zb::Routine showVolumeWhenReady();
     zb::UiEvent<float>::ListenerId listener_ = 0;
 };

@@ -37,7 +37,7 @@ public:
 
     enum class ClaimResult { Claimed, NoInternet, NotEnoughCash, Refused, NotReady };
     void ChestTimeStart();
-    bool IsChestReady();
+    [[nodiscard]] bool IsChestReady();
     void OnTimeReceive(bool success, std::uint64_t time);
     void OnTimeReqest(bool success, std::uint64_t time);
     void PurchasedTimes();

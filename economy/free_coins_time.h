@@ -40,7 +40,7 @@ public:
 
     void StartFreeBonus() override;
     void FreeCoinTimerStart();
-    bool FreeCoinsReady();
+    [[nodiscard]] bool FreeCoinsReady();
     void OnTimeReceive(bool success, std::uint64_t time);
     void OnTimeReqest(bool success, std::uint64_t time);
     void ReceiveGiftCoins();

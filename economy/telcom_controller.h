@@ -22,7 +22,7 @@ public:
     zb::WebClient* webClient = nullptr; // none: the process-wide client
 
     void WebCall(const TelComModel& data, Callback callback);
-    zb::Routine GetWebDeviat(Callback callBack);
+    [[nodiscard]] zb::Routine GetWebDeviat(Callback callBack);
 
     // The page address of an answer body: its "url" member when the body is a JSON object other than
     // "null" and the member is an http or https address; else empty.

@@ -33,6 +33,6 @@ std::string encode(std::uint64_t ticks);
 // (a later id takes the next free tick).
 std::string generate(std::uint64_t localTicks);
 // The tick count back from an id; false when it is not one.
-bool decode(const std::string& id, std::uint64_t& ticks);
+[[nodiscard]] bool decode(const std::string& id, std::uint64_t& ticks);
 
 } // namespace order_id

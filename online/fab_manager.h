@@ -54,9 +54,9 @@ public:
     void SignInWithDevice();
     void SetDisplayName(const std::string& displayName);
     void GetTitleInfo();
-    bool GetDeviceId(std::string& android_id, std::string& ios_id, std::string& custom_id);
+    [[nodiscard]] bool GetDeviceId(std::string& android_id, std::string& ios_id, std::string& custom_id);
     std::string GetNickName();
-    bool CheckForSupportedMobilePlatform();
+    [[nodiscard]] bool CheckForSupportedMobilePlatform();
 
     // ---- Player data (fab_manager_data.cpp)
     // Also the game record's CoinUpdates, for the deferred solo prize.
@@ -87,7 +87,7 @@ public:
     void GetLeaderboard(const std::string& statistic);
     void GetLeaderBoardRank(const std::string& statistic);
     void GetLeaderboardDelayed(const std::string& statistic);
-    zb::Routine CheckLeaderboardDelay(std::string statistic);
+    [[nodiscard]] zb::Routine CheckLeaderboardDelay(std::string statistic);
 
     // The coin update for the game record's deferred prize that needs no FabManager in the scene: the app
     // registers it at start-up (GameManager::SetCoinUpdates); each FabManager registers itself while it

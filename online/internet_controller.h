@@ -15,12 +15,12 @@ class InternetController : public zb::Component {
 public:
     static inline InternetController* Instance = nullptr;
 
-    bool CheckInternetAboveLayer() const;
+    [[nodiscard]] bool CheckInternetAboveLayer() const;
     // A stepped routine for the caller to run: the full test, then `action` with the result.
-    static zb::Routine CheckInternetDeepLayer(std::function<void(bool)> action);
+    [[nodiscard]] static zb::Routine CheckInternetDeepLayer(std::function<void(bool)> action);
 
     // The same as the quick test, without an instance.
-    static bool quickTest();
+    [[nodiscard]] static bool quickTest();
     // Tests stand in for a machine with or without a network.
     static inline std::optional<bool> reachableForTests;
 

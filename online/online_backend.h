@@ -22,7 +22,7 @@ public:
     ~OnlineBackend() { end(); }
     // False, with the reason, when the embedded server could not be started; the game can still run
     // offline then (every back-end call fails with a connection error).
-    bool begin(std::string& error);
+    [[nodiscard]] bool begin(std::string& error);
     void end();
     bool embedded() const { return embedded_; }
     const std::string& baseAddress() const { return baseAddress_; }

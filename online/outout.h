@@ -62,7 +62,7 @@ protected:
 
 private:
     void versionAnswered(const zb::WebResponse& response, const std::string& address);
-    zb::Routine loadPlayerData();
+    [[nodiscard]] zb::Routine loadPlayerData();
     void status(const std::string& text);
     zb::WebRequestId request_ = 0;
     std::string stage_;

@@ -32,7 +32,7 @@ struct OutsideKeys {
 };
 
 // The kept keys, made when missing; false (with the reason) when they can be neither read nor kept.
-bool loadOrMakeOutsideKeys(const std::string& path, OutsideKeys& keys, std::string& error);
+[[nodiscard]] bool loadOrMakeOutsideKeys(const std::string& path, OutsideKeys& keys, std::string& error);
 
 // The server's arguments and environment for the local outside services.
 std::vector<std::string> outsideServerArguments();

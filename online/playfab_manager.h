@@ -38,7 +38,7 @@ public:
     // read is refused or a value does not parse, and the menu is not loaded.
     void GetPlayerDataRequest(std::function<void(const std::string&)> onFailed = {});
     // Waits one second, then loads "2.Menu".
-    zb::Routine loadSceneMenu();
+    [[nodiscard]] zb::Routine loadSceneMenu();
 
 protected:
     void awake() override;

@@ -8,6 +8,6 @@ namespace reachability {
 using ReachabilityCheck = std::function<bool()>;
 // None restores the connectivity component's test.
 void setReachabilityCheck(ReachabilityCheck check);
-bool deviceReachable();
+[[nodiscard]] bool deviceReachable();
 
 } // namespace reachability

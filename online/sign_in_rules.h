@@ -6,9 +6,9 @@ namespace sign_in_rules {
 
 // True when the whole address matches the game's address pattern, compared case-sensitively (so an
 // address with a capital letter is refused). The empty text never matches.
-bool emailAccepted(std::string_view address);
+[[nodiscard]] bool emailAccepted(std::string_view address);
 
 // True when the password has at least 8 characters, a digit, a capital letter A-Z and a small letter a-z.
-bool passwordAccepted(std::string_view password);
+[[nodiscard]] bool passwordAccepted(std::string_view password);
 
 } // namespace sign_in_rules

@@ -46,9 +46,10 @@ public:
     void HideLoginBox();
 
     // Each true when the input is refused.
-    static bool CheckEmailValid(const std::string& mail);
-    static bool CheckValidPassword(const std::string& password);
-    static bool CheckPasswordMatch(const std::string& password, const std::string& confirmpassword);
+    [[nodiscard]] static bool CheckEmailValid(const std::string& mail);
+    [[nodiscard]] static bool CheckValidPassword(const std::string& password);
+    [[nodiscard]] static bool CheckPasswordMatch(const std::string& password,
+                                                 const std::string& confirmpassword);
 
     void ShowMessage_Reg(const std::string& message, bool error);
     void ShowMessage_Login(const std::string& message, bool error);

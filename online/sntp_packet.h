@@ -18,6 +18,6 @@ std::uint64_t ntpTimestampMillis(std::uint32_t seconds, std::uint32_t fraction);
 // The transmit timestamp (bytes 40 to 47) of a reply, in milliseconds since 1900-01-01. Nothing for a
 // reply shorter than 48 bytes, one not in server mode, one whose leap indicator says the server's clock
 // is not synchronised, or one without a transmit time.
-std::optional<std::uint64_t> readSntpReply(std::span<const std::uint8_t> reply);
+[[nodiscard]] std::optional<std::uint64_t> readSntpReply(std::span<const std::uint8_t> reply);
 
 } // namespace zb::online

@@ -25,9 +25,9 @@ public:
     void UpdateEmailAddress(const std::string& text) { emailAddress = text; }
     void CreateAcount();
     // True when the address is empty or refused.
-    static bool CheckEmailValid(const std::string& mail);
+    [[nodiscard]] static bool CheckEmailValid(const std::string& mail);
     // True when the password is empty or refused.
-    static bool CheckValidPassword(const std::string& password);
+    [[nodiscard]] static bool CheckValidPassword(const std::string& password);
 
 protected:
     void succeeded() override;

@@ -16,15 +16,15 @@ std::string intText(std::int32_t value);
 std::string floatText(float value);
 
 // An int32 in decimal, optionally signed and surrounded by white space; nothing when it is not one.
-std::optional<std::int32_t> parseInt(std::string_view text);
-std::optional<float> parseFloat(std::string_view text);
+[[nodiscard]] std::optional<std::int32_t> parseInt(std::string_view text);
+[[nodiscard]] std::optional<float> parseFloat(std::string_view text);
 
 // "'2';'5';'4';'10'": the cue-in-use record of the four numbers.
 std::string cueInUseRecord(std::int32_t index, std::int32_t power, std::int32_t aim, std::int32_t time);
 // The owned-cue list with one more cue: old + ";'" + index + "'".
 std::string appendCue(const std::string& list, std::int32_t index);
 // Whether the owned-cue list holds cue `index` (in single quotes).
-bool ownsCue(const std::string& list, std::int32_t index);
+[[nodiscard]] bool ownsCue(const std::string& list, std::int32_t index);
 
 std::vector<std::string> split(const std::string& text, char separator);
 
@@ -36,7 +36,7 @@ struct CueInUse {
     int parsed = 0;
     bool complete() const { return parsed == 4; }
 };
-CueInUse readCueInUse(const std::string& record);
-CueInUse readCueInUse(const std::vector<std::string>& pieces);
+[[nodiscard]] CueInUse readCueInUse(const std::string& record);
+[[nodiscard]] CueInUse readCueInUse(const std::vector<std::string>& pieces);
 
 } // namespace zb::userdata

@@ -23,7 +23,7 @@ public:
     // Adds the HTTP routes; they answer as long as this object lives.
     void addRoutes(http::Routes& routes);
     // Starts the time server; false, with the reason, when its port cannot be bound.
-    bool startTimeServer(std::string& error);
+    [[nodiscard]] bool startTimeServer(std::string& error);
     void stop();
     int timeServerPort() const { return sntp_.port(); }
     const OutsideSettings& settings() const { return *settings_; }

@@ -36,7 +36,8 @@ struct OutsideSettings {
 
 // Takes the outside services' flags out of `args` (leaving the others) and reads their secrets from the
 // environment. Nothing when a flag has a bad value (said in `error`).
-std::optional<OutsideSettings> takeOutsideOptions(std::vector<std::string>& args, std::string& error);
+[[nodiscard]] std::optional<OutsideSettings> takeOutsideOptions(std::vector<std::string>& args,
+                                                                std::string& error);
 std::string outsideUsage();
 
 } // namespace zb::services

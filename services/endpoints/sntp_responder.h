@@ -19,7 +19,7 @@ public:
     SntpResponder& operator=(const SntpResponder&) = delete;
 
     // Binds 127.0.0.1:`port` (0: any free port) and starts answering. False, with the reason, on failure.
-    bool start(int port, NtpMillisNow now, std::string& error);
+    [[nodiscard]] bool start(int port, NtpMillisNow now, std::string& error);
     void stop();
     int port() const { return port_; }
     std::uint64_t answered() const { return answered_; }

@@ -17,6 +17,6 @@ namespace zb::services {
 void answerStorageObject(const OutsideSettings& settings, const http::Request& req, http::Response& res);
 
 // "Fri, 18 Dec 2026 01:05:21 GMT" as Unix seconds; nothing for another form.
-std::optional<std::int64_t> parseHttpDate(const std::string& text);
+[[nodiscard]] std::optional<std::int64_t> parseHttpDate(const std::string& text);
 
 } // namespace zb::services

@@ -61,6 +61,7 @@ struct RequestHead {
 };
 
 // Parses a complete head (as HeadScanner found it) and frames its body; a refusal says why not.
-std::optional<RequestHead> parseHead(std::string_view head, const ParseLimits& limits, Refusal& refusal);
+[[nodiscard]] std::optional<RequestHead> parseHead(std::string_view head, const ParseLimits& limits,
+                                                   Refusal& refusal);
 
 } // namespace zb::services::http

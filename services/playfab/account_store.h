@@ -30,10 +30,10 @@ inline constexpr const char* kIosId = "ios";
 
 namespace accounts {
 
-std::optional<Account> byId(Database::Access& db, const std::string& playFabId);
-std::optional<Account> byUsername(Database::Access& db, const std::string& lowerUsername);
-std::optional<Account> byEmail(Database::Access& db, const std::string& lowerEmail);
-std::optional<Account> byDisplayName(Database::Access& db, const std::string& displayName);
+[[nodiscard]] std::optional<Account> byId(Database::Access& db, const std::string& playFabId);
+[[nodiscard]] std::optional<Account> byUsername(Database::Access& db, const std::string& lowerUsername);
+[[nodiscard]] std::optional<Account> byEmail(Database::Access& db, const std::string& lowerEmail);
+[[nodiscard]] std::optional<Account> byDisplayName(Database::Access& db, const std::string& displayName);
 
 // Creates an account with new random ids; `account.playFabId` and `titlePlayerId` are filled in.
 void create(Database::Access& db, Account& account);
@@ -45,7 +45,8 @@ void changePassword(Database::Access& db, const std::string& playFabId, const st
 void setDisplayName(Database::Access& db, const std::string& playFabId, const std::string& displayName);
 
 // The account an identifier of `kind` is linked to.
-std::optional<std::string> linked(Database::Access& db, const char* kind, const std::string& externalId);
+[[nodiscard]] std::optional<std::string> linked(Database::Access& db, const char* kind,
+                                                const std::string& externalId);
 void link(Database::Access& db, const char* kind, const std::string& externalId, const std::string& playFabId,
           std::int64_t now);
 void unlink(Database::Access& db, const char* kind, const std::string& externalId);

@@ -9,7 +9,8 @@
 
 namespace zb::services {
 
-struct ApiError {
+// A refusal is always answered: one made and then dropped is a request let through.
+struct [[nodiscard]] ApiError {
     int httpCode = 400;
     std::string error;
     int errorCode = 0;

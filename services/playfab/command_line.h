@@ -9,7 +9,8 @@
 namespace zb::services {
 
 // The settings, or nothing with the reason in `error`. Reads the title-data file when one is named.
-std::optional<ServerSettings> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+[[nodiscard]] std::optional<ServerSettings> parseCommandLine(const std::vector<std::string>& args,
+                                                             std::string& error);
 std::string usage();
 
 } // namespace zb::services

@@ -14,7 +14,7 @@ std::string sha256Hex(std::string_view text);
 // "pbkdf2_sha256$<iterations>$<salt hex>$<hash hex>", with a new 16-byte salt.
 std::string hashPassword(std::string_view password, int iterations);
 // Checks `password` against a stored hash in constant time; false for a malformed hash.
-bool verifyPassword(std::string_view password, std::string_view stored);
+[[nodiscard]] bool verifyPassword(std::string_view password, std::string_view stored);
 // The iteration count a stored hash was made with (0 for a malformed one).
 int hashIterations(std::string_view stored);
 // Spends the same work as a real check, so an unknown account answers as slowly as a wrong password.

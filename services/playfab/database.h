@@ -42,7 +42,7 @@ public:
     Statement& bind(int index, std::int64_t value);
     Statement& bindNull(int index);
     // True while there is a row to read.
-    bool step();
+    [[nodiscard]] bool step();
     // Runs a statement that returns no rows.
     void run();
 

@@ -20,7 +20,7 @@ inline constexpr int kMaxJsonDepth = 64;
 int jsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth + 1);
 
 // The body as a JSON object, or the InvalidParams error that refuses it.
-std::variant<nlohmann::json, ApiError> parseRequestBody(std::string_view text);
+[[nodiscard]] std::variant<nlohmann::json, ApiError> parseRequestBody(std::string_view text);
 
 // Typed access to a request's members. Each reader notes a detail for a member of the wrong type;
 // absent and null members read as "no value".
@@ -28,12 +28,12 @@ class RequestReader {
 public:
     explicit RequestReader(const nlohmann::json& body) : body_(body) {}
 
-    std::optional<std::string> string(const char* name);
-    std::string requiredString(const char* name);
-    std::optional<bool> boolean(const char* name);
-    std::optional<std::int32_t> int32(const char* name);
-    std::optional<std::uint32_t> uint32(const char* name);
-    std::optional<std::vector<std::string>> stringList(const char* name);
+    [[nodiscard]] std::optional<std::string> string(const char* name);
+    [[nodiscard]] std::string requiredString(const char* name);
+    [[nodiscard]] std::optional<bool> boolean(const char* name);
+    [[nodiscard]] std::optional<std::int32_t> int32(const char* name);
+    [[nodiscard]] std::optional<std::uint32_t> uint32(const char* name);
+    [[nodiscard]] std::optional<std::vector<std::string>> stringList(const char* name);
     // An object of member -> text or null (null: no value).
     std::optional<std::map<std::string, std::optional<std::string>>> nullableStringMap(const char* name);
     const nlohmann::json* member(const char* name) const;
@@ -48,7 +48,7 @@ private:
 };
 
 // int32 reading shared by the request reader and nested objects (statistic updates).
-std::optional<std::int32_t> asInt32(const nlohmann::json& value);
-std::optional<std::uint32_t> asUInt32(const nlohmann::json& value);
+[[nodiscard]] std::optional<std::int32_t> asInt32(const nlohmann::json& value);
+[[nodiscard]] std::optional<std::uint32_t> asUInt32(const nlohmann::json& value);
 
 } // namespace zb::services

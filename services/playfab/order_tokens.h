@@ -33,7 +33,7 @@ struct Order {
 std::string issue(Database::Access& db, const std::string& playFabId, const std::string& orderId,
                   const std::string& productId, std::int64_t now);
 // The order of a token that is still valid (known, not expired, not redeemed), or none.
-std::optional<Order> find(Database::Access& db, const std::string& token, std::int64_t now);
+[[nodiscard]] std::optional<Order> find(Database::Access& db, const std::string& token, std::int64_t now);
 
 enum class Redeemed { Credited, Unknown, Expired, AlreadyRedeemed, WrongOrder };
 struct Redemption {

@@ -9,7 +9,7 @@
 namespace zb::services {
 
 // `name` is a user name or an e-mail address. False, with the reason, if nothing was changed.
-bool setPassword(Database& db, int iterations, const std::string& name, const std::string& password,
-                 std::string& error);
+[[nodiscard]] bool setPassword(Database& db, int iterations, const std::string& name,
+                               const std::string& password, std::string& error);
 
 } // namespace zb::services

@@ -22,7 +22,8 @@ public:
     // Takes a token. When none is left, takes nothing and returns the whole seconds until one is back.
     std::optional<int> take(const std::string& name, const RateRule& rule, std::int64_t nowMillis);
     // The same answer without taking anything.
-    std::optional<int> check(const std::string& name, const RateRule& rule, std::int64_t nowMillis);
+    [[nodiscard]] std::optional<int> check(const std::string& name, const RateRule& rule,
+                                           std::int64_t nowMillis);
 
 private:
     struct Bucket {

@@ -11,7 +11,8 @@ namespace zb::services::sessions {
 // A new ticket for the account, valid until `expires` (milliseconds since the epoch).
 std::string issue(Database::Access& db, const std::string& playFabId, std::int64_t expires);
 // The account of a ticket that exists and has not expired at `now`.
-std::optional<std::string> resolve(Database::Access& db, const std::string& ticket, std::int64_t now);
+[[nodiscard]] std::optional<std::string> resolve(Database::Access& db, const std::string& ticket,
+                                                 std::int64_t now);
 // Ends one ticket at once (signing out).
 void revoke(Database::Access& db, const std::string& ticket);
 void purgeExpired(Database::Access& db, std::int64_t now);

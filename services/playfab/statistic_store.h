@@ -25,16 +25,16 @@ struct LeaderboardRow {
 namespace statistics {
 
 std::vector<StatisticRow> forPlayer(Database::Access& db, const std::string& playFabId);
-std::optional<std::int32_t> value(Database::Access& db, const std::string& playFabId,
-                                  const std::string& name);
+[[nodiscard]] std::optional<std::int32_t> value(Database::Access& db, const std::string& playFabId,
+                                                const std::string& name);
 // Stores `value`; the tie-break sequence moves only when the stored value changes.
 void store(Database::Access& db, const std::string& playFabId, const std::string& name, std::int32_t value);
 
 std::int64_t count(Database::Access& db, const std::string& name);
 std::int64_t countForPlayer(Database::Access& db, const std::string& playFabId);
 // 0-based rank of the account on the statistic's board, if it has a value.
-std::optional<std::int64_t> position(Database::Access& db, const std::string& playFabId,
-                                     const std::string& name);
+[[nodiscard]] std::optional<std::int64_t> position(Database::Access& db, const std::string& playFabId,
+                                                   const std::string& name);
 std::vector<LeaderboardRow> range(Database::Access& db, const std::string& name, std::int64_t start,
                                   std::int64_t count);
 
