@@ -109,6 +109,8 @@ std::optional<Pixmap> drawArt(std::string_view path) {
         return p;
     }
     if (eat(rest, "UI/")) {
+        if (auto p = indexed(rest, "round", 1, kMaxRoundedRadius, drawRoundedCorners))
+            return p;
         Pixmap p = drawUiPiece(rest);
         if (p.empty())
             return std::nullopt;

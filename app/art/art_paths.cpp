@@ -44,6 +44,9 @@ std::string badgePath(int place) {
 std::string uiPiecePath(const std::string& name) {
     return "UI/" + name;
 }
+std::string roundedCornersPath(int radius) {
+    return "UI/round" + std::to_string(radius);
+}
 std::string menuPicturePath(const std::string& name) {
     return "Menus/" + name;
 }
@@ -79,8 +82,8 @@ std::vector<std::string> allArtPaths() {
         out.push_back(foulPath(i));
     for (int p = 1; p <= 3; ++p)
         out.push_back(badgePath(p));
-    for (const char* name :
-         {"panel", "button", "ring", "knob", "check", "slot", "white", "glow", "arrow", "wrongball", "hand"})
+    for (const char* name : {"panel", "button", "buttongloss", "ring", "knob", "check", "slot", "white",
+                             "glow", "arrow", "wrongball", "hand"})
         out.push_back(uiPiecePath(name));
     for (const char* name : {"backdrop", "logo", "solo", "duel"})
         out.push_back(menuPicturePath(name));

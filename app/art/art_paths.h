@@ -25,6 +25,7 @@ inline const std::string kAppIconPath = "Icons/app";  // the window's and the de
 std::string foulPath(int redCardsImgIndex);           // "Fouls/foul0" .. "Fouls/foul3"
 std::string badgePath(int place);                     // "Badges/first", "Badges/second", "Badges/third"
 std::string uiPiecePath(const std::string& name);     // "UI/panel", ...
+std::string roundedCornersPath(int radius);           // "UI/round12": see drawRoundedCorners
 std::string menuPicturePath(const std::string& name); // "Menus/backdrop", "Menus/logo", ...
 
 // Every picture of the set, grouped as the gallery and the contact sheet show them.

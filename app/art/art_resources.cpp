@@ -1,10 +1,13 @@
 #include "app/art/art_resources.h"
 
 #include "app/art/art_catalog.h"
+#include "app/art/art_paths.h"
 #include "app/art/png.h"
+#include "app/art/ui_kit_art.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/render/resources.h"
+#include "platform/ui/image.h"
 
 #include <filesystem>
 #include <string_view>
@@ -86,9 +89,14 @@ void registerArt(const ArtOptions& options) {
     }
     for (const char* prefix : kFolders)
         Resources::registerProvider(prefix, provider(folder));
+    // Plain rounded panels, pills and fields take their corners from the art set.
+    Image::setRoundedCornerSource([](int radius) {
+        return radius <= kMaxRoundedRadius ? Resources::load(roundedCornersPath(radius)) : PictureHandle();
+    });
 }
 
 void unregisterArt() {
+    Image::setRoundedCornerSource({});
     for (const char* prefix : kFolders)
         Resources::removeProvider(prefix);
 }

@@ -49,16 +49,24 @@ void ball(Canvas& cv, Vec2 c, float r, Color color, bool stripeWhite = false) {
 
 Pixmap logo() {
     Canvas cv(640, 200);
-    TextStyle title{Typeface::Sans, true, 118};
-    // Gold lettering with a dark outline glow, an eight-ball in place of the "O".
-    cv.textWithShadow(
-        "ZEMBR", title, {282, 104},
-        Paint::linear({0, 40}, {0, 160}, {{0, hex(0xffe9a3)}, {0.5f, hex(0xf2b824)}, {1, hex(0xb9770e)}}),
-        Color(0, 0, 0, 0.7f), {0, 5}, 8);
-    ball(cv, {566, 102}, 50, hex(0x15161c), true);
-    TextStyle eight{Typeface::Sans, true, 40};
-    cv.text("8", eight, {566, 104}, hex(0x15161c));
-    TextStyle sub{Typeface::Sans, true, 26};
+    const TextStyle title{Typeface::Sans, true, 118};
+    const Paint gold =
+        Paint::linear({0, 40}, {0, 160}, {{0, hex(0xffe9a3)}, {0.5f, hex(0xf2b824)}, {1, hex(0xb9770e)}});
+    // "ZEMBR" and an eight-ball for its "O": the ball is a capital's height (with the small overshoot
+    // round letters have), sits on the same line and follows at the letters' own spacing, in a gold rim
+    // as thick as a stroke so the word reads whole.
+    const Mask letters = textMask("ZEMBR", title);
+    const float capHeight = float(letters.height()), lettersWidth = float(letters.width());
+    const float o = capHeight * 1.04f, gap = capHeight * 0.07f, stem = capHeight * 0.16f;
+    const float left = (640 - (lettersWidth + gap + o)) / 2, mid = 100;
+    cv.textWithShadow("ZEMBR", title, {left + lettersWidth / 2, mid}, gold, Color(0, 0, 0, 0.7f), {0, 5}, 8);
+    const Vec2 c{left + lettersWidth + gap + o / 2, mid};
+    const float r = o / 2;
+    cv.shadow(Path().circle(c, r), Color(0, 0, 0, 0.7f), {0, 5}, 8);
+    cv.fill(Path().circle(c, r), gold);
+    ball(cv, c, r - stem * 0.55f, hex(0x15161c), true);
+    cv.text("8", TextStyle{Typeface::Sans, true, r * 0.8f}, {c.x, c.y + 1}, hex(0x15161c));
+    const TextStyle sub{Typeface::Sans, true, 26};
     cv.text("CARD  POOL", sub, {320, 182}, Color(1, 1, 1, 0.85f));
     return cv.take();
 }

@@ -4,7 +4,27 @@
 #include "app/art/palette.h"
 #include "app/art/symbols.h"
 
+#include <algorithm>
+
 namespace zb::art {
+
+namespace {
+constexpr int kButtonWidth = 128, kButtonHeight = int(kUiButtonBorder) * 2 + 2;
+
+// The button's pill, `inset` pixels inside the picture's edge.
+Path buttonShape(float inset) {
+    const float w = kButtonWidth, h = kButtonHeight;
+    return Path().roundedRect({inset, inset, w - 2 * inset, h - 2 * inset}, kUiButtonBorder - inset);
+}
+} // namespace
+
+Pixmap drawRoundedCorners(int radius) {
+    radius = std::clamp(radius, 1, kMaxRoundedRadius);
+    const int size = 2 * radius + 2;
+    Canvas cv(size, size);
+    cv.fill(Path().roundedRect({0, 0, float(size), float(size)}, float(radius)), Color::white());
+    return cv.take();
+}
 
 Pixmap drawUiPiece(std::string_view name) {
     if (name == "panel") {
@@ -17,12 +37,25 @@ Pixmap drawUiPiece(std::string_view name) {
         return cv.take();
     }
     if (name == "button") {
-        // A pill with light at the top and a darker lip at the bottom, so it reads as pressable.
-        Canvas cv(96, 64);
-        cv.fill(Path().roundedRect({0.5f, 2.5f, 95, 61}, 30), Color(0.62f, 0.62f, 0.62f, 1));
-        cv.fill(Path().roundedRect({0.5f, 0.5f, 95, 58}, 29),
-                Paint::linear({0, 0}, {0, 58}, {{0, Color(1, 1, 1)}, {1, Color(0.84f, 0.84f, 0.84f)}}));
-        cv.fill(Path().roundedRect({6, 4, 84, 20}, 10), Color(1, 1, 1, 0.35f));
+        // One pill: a slightly darker rim round a plain body, white so the tint gives its colour.
+        Canvas cv(kButtonWidth, kButtonHeight);
+        cv.fill(buttonShape(0), Color(0.70f, 0.70f, 0.70f));
+        cv.fill(buttonShape(1.5f), Color::white());
+        return cv.take();
+    }
+    if (name == "buttongloss") {
+        // What lies over the tinted pill inside its rim: a soft light on the upper half and a faint
+        // shade towards the bottom, so one shape reads as a rounded, pressable button.
+        Canvas cv(kButtonWidth, kButtonHeight);
+        const float h = kButtonHeight;
+        cv.pushClip(buttonShape(2.5f));
+        cv.fill(Path().rect({0, 0, float(kButtonWidth), h * 0.56f}),
+                Paint::linear(
+                    {0, 2}, {0, h * 0.56f},
+                    {{0, Color(1, 1, 1, 0.5f)}, {0.55f, Color(1, 1, 1, 0.2f)}, {1, Color(1, 1, 1, 0)}}));
+        cv.fill(Path().rect({0, h * 0.55f, float(kButtonWidth), h * 0.45f}),
+                Paint::linear({0, h * 0.55f}, {0, h}, {{0, Color(0, 0, 0, 0)}, {1, Color(0, 0, 0, 0.16f)}}));
+        cv.popClip();
         return cv.take();
     }
     if (name == "ring") {

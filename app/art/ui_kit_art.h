@@ -8,12 +8,20 @@
 
 namespace zb::art {
 
-// Names under "UI/": "panel", "button", "ring", "knob", "check", "slot", "white", "glow", "arrow",
+// Names under "UI/": "panel", "button" (a white pill) with "buttongloss" (its light and shade, drawn over
+// it untinted), "ring", "knob", "check", "slot", "white", "glow", "arrow",
 // "wrongball" (the mark on a ball the shooter may not pot) and "hand" (the cue ball may be placed).
 // An empty pixmap for other names.
 Pixmap drawUiPiece(std::string_view name);
-// Nine-slice border (in picture pixels) of the "panel" and "button" pieces.
+// Nine-slice border (in picture pixels) of the "panel" piece, and of the "button" pieces on every side
+// (their pill is two pixels taller than twice this, so any height keeps round ends).
 inline constexpr float kUiPanelBorder = 24;
-inline constexpr float kUiButtonBorder = 30;
+inline constexpr float kUiButtonBorder = 32;
+
+// A white square whose corners are rounded by `radius` pixels, two plain pixels wider than its corners
+// both ways: nine-sliced with `radius` as every border it draws any plain rounded rectangle, its corners
+// covered exactly (the "UI/round<radius>" pictures). Radii run from 1 to kMaxRoundedRadius.
+Pixmap drawRoundedCorners(int radius);
+inline constexpr int kMaxRoundedRadius = 256;
 
 } // namespace zb::art

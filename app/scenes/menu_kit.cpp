@@ -17,10 +17,35 @@
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_text.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zb::app::menu_kit {
 
 namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
+
+// Keeps a button's light and label as faint as its body while the button cannot be pressed.
+class ButtonLook : public Component {
+public:
+    Button* button = nullptr;
+    Image* gloss = nullptr;
+    UiText* label = nullptr;
+
+protected:
+    void update() override {
+        bool on = button->isInteractable();
+        if (on == shown_)
+            return;
+        shown_ = on;
+        gloss->setAlpha(on ? 1.0f : 0.35f);
+        if (label)
+            label->setAlpha(on ? 1.0f : 0.55f);
+    }
+
+private:
+    bool shown_ = true;
+};
 } // namespace
 
 PictureHandle picture(const std::string& path) {
@@ -48,19 +73,36 @@ Image& card(Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
 }
 
 void pillLook(Button& b, Vec2 size, float textSize) {
-    if (auto* img = b.object().getComponent<Image>()) {
-        img->setCornerRadius(size.y / 2);
-        // A darker lower half and a sheen on top, so the pill reads as pressable.
-        Image& lower = ui::panel(b.object(), "Shade", Color(0, 0, 0, 0.16f), size.y * 0.2f);
-        RectTransform::of(lower.object())
-            .place({0.5f, 0}, {0.5f, 0}, {0, 3}, {size.x - size.y * 0.5f, size.y * 0.42f});
-        lower.setRaycastTarget(false);
-        lower.object().setSiblingIndex(0);
-        Image& sheen = ui::panel(b.object(), "Sheen", Color(1, 1, 1, 0.2f), size.y * 0.16f);
-        RectTransform::of(sheen.object())
-            .place({0.5f, 1}, {0.5f, 1}, {0, -4}, {size.x - size.y * 0.7f, size.y * 0.34f});
-        sheen.setRaycastTarget(false);
-        sheen.object().setSiblingIndex(1);
+    if (auto* body = dynamic_cast<Image*>(b.targetGraphic())) {
+        // One pill from the art set with its light and shade over it, nine-sliced at the button's
+        // height so its ends stay round; whole-pixel borders, so the nine cells meet without a seam.
+        const float scale = std::round(size.y / 2 - 1) / art::kUiButtonBorder;
+        const SliceBorders borders{art::kUiButtonBorder, art::kUiButtonBorder, art::kUiButtonBorder,
+                                   art::kUiButtonBorder};
+        body->setPicture(picture(art::uiPiecePath("button")));
+        body->setType(ImageType::Sliced);
+        body->setBorders(borders, scale);
+        body->setCornerRadius(0);
+        if (Object* dressed = b.object().findChild("Gloss")) {
+            if (auto* gloss = dressed->getComponent<Image>())
+                gloss->setBorders(borders, scale);
+        } else {
+            Image& gloss = ui::image(b.object(), "Gloss", picture(art::uiPiecePath("buttongloss")));
+            gloss.setType(ImageType::Sliced);
+            gloss.setBorders(borders, scale);
+            gloss.setRaycastTarget(false);
+            RectTransform::of(gloss.object()).stretch();
+            gloss.object().setSiblingIndex(0);
+            ColorBlock colors;
+            colors.highlighted = Color(0.93f, 0.93f, 0.93f);
+            colors.pressed = Color(0.74f, 0.74f, 0.74f);
+            colors.disabled = Color(0.62f, 0.62f, 0.62f, 0.6f);
+            b.setColors(colors);
+            auto& look = b.object().addComponent<ButtonLook>();
+            look.button = &b;
+            look.gloss = &gloss;
+            look.label = b.object().getComponentInChildren<UiText>(true);
+        }
     }
     if (auto* t = b.object().getComponentInChildren<UiText>()) {
         t->setFontSize(textSize);
@@ -119,6 +161,9 @@ Button& tableCard(Object& parent, const TableCardText& t, Vec2 anchor, Vec2 posi
     Image& coin = ui::image(play.object(), "Coin", picture(art::kCoinIconPath));
     RectTransform::of(coin.object()).place({0, 0.5f}, {0, 0.5f}, {8, 0}, {40, 40});
     coin.setRaycastTarget(false);
+    // The price is centred in what the coin leaves free, so long fees never run under it.
+    if (auto* text = play.object().findChild("Text"))
+        RectTransform::of(*text).stretch(48, 0, 14, 0);
     return play;
 }
 
@@ -177,13 +222,17 @@ UiText& balancePill(Object& parent, const std::string& name, const std::string& 
 }
 
 Image& avatarFrame(Object& parent, const std::string& name, Vec2 anchor, Vec2 position, float size) {
-    Image& ring = ui::panel(parent, name, kGold, size * 0.2f);
-    RectTransform::of(ring.object()).place(anchor, kCentre, position, {size, size});
-    Image& inner = ui::panel(ring.object(), "Inner", Color::rgba8(10, 16, 30), size * 0.2f - 3);
-    RectTransform::of(inner.object()).stretch(3, 3, 3, 3);
-    inner.setRaycastTarget(false);
-    Image& pic = ui::image(inner.object(), "Picture", {});
-    RectTransform::of(pic.object()).stretch(3, 3, 3, 3);
+    // A gold ring round a dark mat; the square picture sits far enough inside the mat's rounded
+    // corners that its own corners never cross them.
+    const float radius = size * 0.16f, ring = 3, matRadius = radius - ring;
+    const float inset = std::max(3.0f, std::ceil(matRadius * 0.3f));
+    Image& frame = ui::panel(parent, name, kGold, radius);
+    RectTransform::of(frame.object()).place(anchor, kCentre, position, {size, size});
+    Image& mat = ui::panel(frame.object(), "Inner", Color::rgba8(10, 16, 30), matRadius);
+    RectTransform::of(mat.object()).stretch(ring, ring, ring, ring);
+    mat.setRaycastTarget(false);
+    Image& pic = ui::image(mat.object(), "Picture", {});
+    RectTransform::of(pic.object()).stretch(inset, inset, inset, inset);
     pic.setRaycastTarget(false);
     return pic;
 }

@@ -52,7 +52,7 @@ Image& card(Object& parent, const std::string& name, Vec2 anchor, Vec2 position,
 // A pressable pill with a label; `onClick` runs on a click.
 Button& button(Object& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 position,
                Vec2 size, Color color, std::function<void()> onClick, float textSize = 26);
-// Gives a button of `size` the pill's shade, sheen and shadowed label.
+// Gives a button of `size` the kit's glossy pill (with pressed and disabled looks) and shadowed label.
 void pillLook(Button& button, Vec2 size, float textSize);
 // Dresses a pop-up manager's message window as the menus' dialogs: the gold-edged card, pill buttons.
 void dressWindow(ModalWindow& window);

@@ -1,8 +1,20 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zb {
+
+namespace {
+Image::RoundedCornerSource& roundedSource() {
+    static Image::RoundedCornerSource source;
+    return source;
+}
+} // namespace
+
+void Image::setRoundedCornerSource(RoundedCornerSource source) {
+    roundedSource() = std::move(source);
+}
 
 void Image::setPicture(PictureHandle picture) {
     picture_ = std::move(picture);
@@ -62,10 +74,10 @@ void Image::drawContent(Painter& painter, Rect rect) {
         return;
     }
     if (!pic) {
-        if (cornerRadius_ > 0)
-            painter.fillRoundedRect(rect, cornerRadius_, c);
-        else
+        if (cornerRadius_ <= 0)
             painter.fillRect(rect, c);
+        else if (!drawRounded(painter, rect, c))
+            painter.fillRoundedRect(rect, cornerRadius_, c);
         return;
     }
     if (type_ == ImageType::Sliced) {
@@ -84,6 +96,26 @@ void Image::drawContent(Painter& painter, Rect rect) {
         }
     }
     painter.drawPicture(*pic, dst, c);
+}
+
+bool Image::drawRounded(Painter& painter, Rect rect, Color c) {
+    if (!roundedSource() || rect.width <= 0 || rect.height <= 0)
+        return false;
+    // The radius in target pixels, so the corners are drawn at their own size whatever the canvas scale.
+    float scale = std::sqrt(std::abs(painter.transform().determinant()));
+    float radius = std::min(cornerRadius_, std::min(rect.width, rect.height) / 2) * scale;
+    int px = int(std::lround(radius));
+    if (px < 1 || scale <= 0)
+        return false;
+    if (px != roundedRadius_ || !rounded_) {
+        rounded_ = roundedSource()(px);
+        roundedRadius_ = px;
+    }
+    if (!rounded_ || rounded_->empty())
+        return false;
+    float border = float(rounded_->width - 2) / 2;
+    painter.drawPictureSliced(*rounded_, rect, {border, border, border, border}, c, 1 / scale);
+    return true;
 }
 
 } // namespace zb

@@ -5,6 +5,8 @@
 #include "platform/render/picture.h"
 #include "platform/ui/ui_graphic.h"
 
+#include <functional>
+
 namespace zb {
 
 enum class ImageType { Simple, Sliced, Filled };
@@ -39,10 +41,19 @@ public:
     float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float r);
 
+    // Where plain rounded rectangles come from: a white square of side 2 r + 2 whose corners are rounded
+    // by r target pixels, drawn nine-sliced with r as every border. Its exactly covered corners meet the
+    // straight edges without the step the painter's feathered polygon leaves there. With no source, or
+    // no picture for a radius, the polygon is drawn.
+    using RoundedCornerSource = std::function<PictureHandle(int radiusPixels)>;
+    static void setRoundedCornerSource(RoundedCornerSource source);
+
 protected:
     void drawContent(Painter& painter, Rect rect) override;
 
 private:
+    bool drawRounded(Painter& painter, Rect rect, Color c);
+
     PictureHandle picture_;
     ImageType type_ = ImageType::Simple;
     FillSpec fill_{FillMethod::Radial360, 0, 1, true};
@@ -50,6 +61,9 @@ private:
     float borderScale_ = 1;
     bool preserveAspect_ = false;
     float cornerRadius_ = 0;
+    // The rounded picture last used and the pixel radius it was asked for.
+    PictureHandle rounded_;
+    int roundedRadius_ = 0;
 };
 
 } // namespace zb

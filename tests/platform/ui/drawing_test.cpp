@@ -7,7 +7,9 @@
 #include "platform/ui/ui_line.h"
 #include "ui_harness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace zb::test {
 namespace {
@@ -143,6 +145,62 @@ TEST_F(Pixels, AnInterfaceLineRunsThroughWorldPointsOrItsOwnUnitsAndDrawsOverPan
     p = frame();
     EXPECT_FALSE(lit(p, {640, 360}));
     EXPECT_TRUE(lit(p, {200, 200}));
+}
+
+// A white square of side 2 r + 2 with quarter-circle corners of radius r, its coverage sampled 4 x 4.
+PictureHandle roundedSquare(int r) {
+    const int size = 2 * r + 2;
+    auto p = std::make_shared<Picture>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float px = float(x) + (float(sx) + 0.5f) / 4, py = float(y) + (float(sy) + 0.5f) / 4;
+                    float cx = std::clamp(px, float(r), float(size - r)),
+                          cy = std::clamp(py, float(r), float(size - r));
+                    hits += (px - cx) * (px - cx) + (py - cy) * (py - cy) <= float(r * r) ? 1 : 0;
+                }
+            p->set(x, y, Color(1, 1, 1, float(hits) / 16));
+        }
+    return p;
+}
+
+TEST_F(Pixels, RoundedPanelsAreNineSlicedFromTheRoundedCornerSource) {
+    std::vector<int> asked;
+    Image::setRoundedCornerSource([&asked](int r) {
+        asked.push_back(r);
+        return roundedSquare(r);
+    });
+    Image& img = ui::panel(*h->canvas, "Card", Color::white(), 20);
+    UiHarness::place(img.object(), {640, 360}, {300, 160});
+    Picture p = frame();
+    Image::setRoundedCornerSource({});
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(asked, (std::vector<int>{20}));
+    const float x0 = 490, x1 = 790, y0 = 280, y1 = 440;
+    for (Vec2 corner :
+         {Vec2{x0 + 2, y0 + 2}, Vec2{x1 - 3, y0 + 2}, Vec2{x0 + 2, y1 - 3}, Vec2{x1 - 3, y1 - 3}})
+        EXPECT_FALSE(lit(p, corner)) << "outside the arc at " << corner.x << "," << corner.y;
+    // Just inside the edges, on both sides of where each arc meets its straight edge.
+    for (float x : {x0 + 17, x0 + 23, x1 - 18, x1 - 24})
+        for (float y : {y0 + 0.5f, y1 - 1.5f})
+            EXPECT_TRUE(lit(p, {x, y})) << "edge at " << x << "," << y;
+    for (float y : {y0 + 17, y0 + 23, y1 - 18, y1 - 24})
+        for (float x : {x0 + 0.5f, x1 - 1.5f})
+            EXPECT_TRUE(lit(p, {x, y})) << "edge at " << x << "," << y;
+    EXPECT_TRUE(lit(p, {640, 360}));
+}
+
+TEST_F(Pixels, RoundedPanelsWithoutACornerPictureAreStillDrawn) {
+    Image::setRoundedCornerSource([](int) { return PictureHandle(); });
+    Image& img = ui::panel(*h->canvas, "Card", Color::white(), 20);
+    UiHarness::place(img.object(), {640, 360}, {300, 160});
+    Picture p = frame();
+    Image::setRoundedCornerSource({});
+    EXPECT_TRUE(lit(p, {640, 360}));
+    EXPECT_TRUE(lit(p, {640, 282}));
+    EXPECT_FALSE(lit(p, {492, 282})) << "the painter's corner";
 }
 
 } // namespace
