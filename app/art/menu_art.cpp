@@ -57,7 +57,7 @@ Pixmap logo() {
     // as thick as a stroke so the word reads whole.
     const Mask letters = textMask("ZEMBR", title);
     const float capHeight = float(letters.height()), lettersWidth = float(letters.width());
-    const float o = capHeight * 1.04f, gap = capHeight * 0.07f, stem = capHeight * 0.16f;
+    const float o = capHeight * 1.08f, gap = capHeight * 0.05f, stem = capHeight * 0.16f;
     const float left = (640 - (lettersWidth + gap + o)) / 2, mid = 100;
     cv.textWithShadow("ZEMBR", title, {left + lettersWidth / 2, mid}, gold, Color(0, 0, 0, 0.7f), {0, 5}, 8);
     const Vec2 c{left + lettersWidth + gap + o / 2, mid};

@@ -13,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_line.h"
 #include "platform/ui/ui_text.h"
 
 namespace zb::ui {
@@ -87,9 +88,13 @@ Toggle& toggle(Object& parent, const std::string& name, const std::string& label
     Image& box = panel(o, "Background", theme().field, 10);
     RectTransform::of(box.object()).place({0, 0.5f}, {0, 0.5f}, {0, 0}, {44, 44});
     box.setRaycastTarget(false);
-    Image& check = panel(box.object(), "Checkmark", theme().button, 7);
-    RectTransform::of(check.object()).stretch(7, 7, 7, 7);
-    check.setRaycastTarget(false);
+    // A green tick in the box when on, like a check box on any phone.
+    auto& check = child(box.object(), "Checkmark").addComponent<UiLine>();
+    RectTransform::of(check.object()).stretch();
+    check.setUseWorldSpace(false);
+    check.setWidth(6);
+    check.setColor(theme().button);
+    check.setPositions({{-11, 1, 0}, {-4, -7, 0}, {11, 9, 0}});
     UiText& t = text(o, "Label", label, 24, TextAlign::MiddleLeft);
     RectTransform::of(t.object()).stretch(58, 0, 0, 0);
     auto& tg = o.addComponent<Toggle>();
