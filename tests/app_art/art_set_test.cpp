@@ -104,14 +104,14 @@ TEST_F(ArtSet, PathsOutsideTheSetGiveAnEmptyHandleAndOneLogLine) {
          {"Cards_Image/14hearts", "Cards_Image/0spades", "Cards_Image/01hearts", "Cards_Image/1Hearts",
           "Cues/Standard/cue10", "Cues/Standard/cue21", "Cues/Dragon/cue20", "Cues/Dragon/cue26",
           "Avatars/avatar21", "Avatars/avatar-1", "Balls/ball16", "Tables/table2", "Cards_Back/back2",
-          "Fouls/foul4", "Badges/fourth", "UI/nothing"}) {
+          "Fouls/foul4", "Badges/fourth", "UI/nothing", "UI/round0", "UI/round257", "UI/round07"}) {
         EXPECT_FALSE(drawArt(path).has_value()) << path;
         auto handle = Resources::load(path);
         EXPECT_TRUE(!handle || handle->empty()) << path;
     }
     log::removeSink(sink);
     log::setQuiet(false);
-    EXPECT_GE(errors, 16);
+    EXPECT_GE(errors, 19);
 }
 
 // How much of a picture is close to a colour.

@@ -2,6 +2,7 @@
 #include "app/art/canvas.h"
 #include "app/art/png.h"
 #include "app/art/rasterizer.h"
+#include "app/art/ui_kit_art.h"
 
 #include <gtest/gtest.h>
 #include <numbers>
@@ -91,6 +92,37 @@ TEST(Text, InkIsTrimmedAndFitsItsBox) {
     float size = fitTextSize("JOKER", {Typeface::Sans, true, 100}, 50, 50);
     Mask fitted = textMask("JOKER", {Typeface::Sans, true, size});
     EXPECT_LE(fitted.width(), 52);
+}
+
+// Plain rounded panels are nine-sliced from these pictures with the radius as every border: corners
+// that differ, or arcs that stray past their border, show as notches where the arcs meet the edges.
+TEST(RoundedCorners, FourMirroredArcsEachInsideItsBorderAroundWholeEdges) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    for (int r : {1, 4, 11, 22, 40}) {
+        Pixmap p = drawRoundedCorners(r);
+        const int n = 2 * r + 2;
+        ASSERT_EQ(p.width(), n) << r;
+        ASSERT_EQ(p.height(), n) << r;
+        auto alpha = [&p](int x, int y) { return p.at(x, y).a; };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                ASSERT_NEAR(alpha(x, y), alpha(n - 1 - x, y), 1e-3f)
+                    << "radius " << r << " at " << x << "," << y;
+                ASSERT_NEAR(alpha(x, y), alpha(x, n - 1 - y), 1e-3f)
+                    << "radius " << r << " at " << x << "," << y;
+            }
+        // The two middle rows and columns are whole from edge to edge: the stretched cells have no fringe.
+        for (int i = 0; i < n; ++i)
+            for (int mid : {r, r + 1}) {
+                EXPECT_NEAR(alpha(mid, i), 1, 1e-3f) << "radius " << r << " column " << mid << " row " << i;
+                EXPECT_NEAR(alpha(i, mid), 1, 1e-3f) << "radius " << r << " row " << mid << " column " << i;
+            }
+        float corner = 0;
+        for (int y = 0; y < r; ++y)
+            for (int x = 0; x < r; ++x)
+                corner += alpha(x, y);
+        EXPECT_NEAR(corner, pi / 4 * float(r * r), 0.02f * float(r * r) + 0.1f) << "radius " << r;
+    }
 }
 
 } // namespace
