@@ -2,6 +2,7 @@
 
 #include "app/art/art_paths.h"
 #include "app/art/card_art.h"
+#include "app/scenes/card_scene_kit.h"
 #include "game/card_dealer.h"
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
@@ -221,37 +222,12 @@ void buildCardsDemoScene(zb::Engine& engine) {
     packSprite.setSortingOrder(0);
     pack.setActive(false);
 
-    // The joker card: its face under its back, so it lies face down.
-    auto& joker = engine.createObject("JokerCard");
-    joker.setTemplate(true);
-    for (int i = 0; i < 2; ++i) {
-        auto& side = engine.createObject(i == 0 ? "JokerFace" : "JokerBack", &joker);
-        auto& sprite = side.addComponent<zb::SpriteRenderer>();
-        sprite.setSize(CardsManager::kCardSize);
-        sprite.setSortingOrder(30 + i);
-    }
-
-    engine.createObject("CardDealer").addComponent<CardDealer>();
-
-    auto& table = engine.createObject("CardsManager");
-    auto& cards = table.addComponent<CardsManager>();
-    cards.SoloTemp = kSoloTemp;
-    cards.SoloDropTemp = kSoloDropTemp;
-    cards.CardTemp1 = kCardTemp1;
-    cards.CardTemp2 = kCardTemp2;
-    cards.JokerTemp1 = kJokerTemp1;
-    cards.JokerTemp2 = kJokerTemp2;
-    cards.L_DropTemp = kLDropTemp;
-    cards.R_DropTemp = kRDropTemp;
-    cards.JokerCardTemplate = &joker;
-    cards.JokerSprite = zb::Resources::load(zb::art::kJokerFacePath);
-    cards.middleDeckSprite = &packSprite;
-    for (int n = 0; n < zb::art::kCardBackCount; ++n) {
-        cards.CardBackSprites.push_back(zb::Resources::load(zb::art::cardBackPath(n)));
-        cards.MiddleDeckSpirtes.push_back(zb::Resources::load(zb::art::middlePackPath(n)));
-    }
-    cards.dealmoveSpeed = kDealMoveSpeed;
-    cards.cardsFliptime = kCardsFlipTime;
+    CardsManager& cards =
+        zb::app::buildCardPieces(engine,
+                                 {kSoloTemp, kSoloDropTemp, kCardTemp1, kCardTemp2, kJokerTemp1, kJokerTemp2,
+                                  kLDropTemp, kRDropTemp},
+                                 packSprite, CardsManager::kCardSize, kDealMoveSpeed, kCardsFlipTime)
+            .cards;
     cards.cardGap = CardsManager::kRecommendedCardGap;
 
     auto& director = engine.createObject("CardsDemo");

@@ -2,6 +2,7 @@
 
 #include "app/art/art_paths.h"
 #include "app/art/ball_faces.h"
+#include "app/scenes/card_scene_kit.h"
 #include "app/scenes/hand_area.h"
 #include "app/scenes/help_overlay.h"
 #include "app/scenes/table_controls.h"
@@ -477,39 +478,17 @@ void addCards(zb::Engine& e, TableObjects& t) {
     pack.setActive(false);
 
     // The joker card is as large as the hand's cards beside it.
-    zb::Vec2 cardSize = GameManager::Instance().Solo ? CardsManager::kCardSize : kTwoPlayerCardSize;
-    auto& joker = object(e, "JokerCard", {});
-    joker.setTemplate(true);
-    for (int i = 0; i < 2; ++i) {
-        auto& side = object(e, i == 0 ? "JokerFace" : "JokerBack", {}, &joker);
-        sprite(side, nullptr, cardSize, 30 + i);
-    }
-    joker.addComponent<JokerFlip>();
-
-    auto& dealer = e.createObject("CardDealer").addComponent<CardDealer>();
+    bool solo = GameManager::Instance().Solo;
+    zb::app::CardPieces pieces = zb::app::buildCardPieces(
+        e,
+        {kSoloTemp, kSoloDropTemp, kCardTemp1, kCardTemp2, solo ? kSoloJoker : kJokerTemp1, kJokerTemp2,
+         kLDropTemp, kRDropTemp},
+        packSprite, solo ? CardsManager::kCardSize : kTwoPlayerCardSize, kDealMoveSpeed, kCardsFlipTime);
+    pieces.jokerTemplate.addComponent<JokerFlip>();
     // A tester's short solo match (--test-mode with the setting "test_solo_hand"): fewer cards.
     if (zb::Settings::shared().getBool("test_mode", false))
-        dealer.soloHandSize = zb::Settings::shared().getInt("test_solo_hand", CardsManager::kHandSize);
-    auto& cardsObject = e.createObject("CardsManager");
-    auto& cards = cardsObject.addComponent<CardsManager>();
-    cards.SoloTemp = kSoloTemp;
-    cards.SoloDropTemp = kSoloDropTemp;
-    cards.CardTemp1 = kCardTemp1;
-    cards.CardTemp2 = kCardTemp2;
-    cards.JokerTemp1 = GameManager::Instance().Solo ? kSoloJoker : kJokerTemp1;
-    cards.JokerTemp2 = kJokerTemp2;
-    cards.L_DropTemp = kLDropTemp;
-    cards.R_DropTemp = kRDropTemp;
-    cards.JokerCardTemplate = &joker;
-    cards.JokerSprite = zb::Resources::load(zb::art::kJokerFacePath);
-    cards.middleDeckSprite = &packSprite;
-    for (int n = 0; n < 2; ++n) {
-        cards.CardBackSprites.push_back(zb::Resources::load(zb::art::cardBackPath(n)));
-        cards.MiddleDeckSpirtes.push_back(zb::Resources::load(zb::art::middlePackPath(n)));
-    }
-    cards.dealmoveSpeed = kDealMoveSpeed;
-    cards.cardsFliptime = kCardsFlipTime;
-    cards.cardSize = cardSize;
+        pieces.dealer.soloHandSize = zb::Settings::shared().getInt("test_solo_hand", CardsManager::kHandSize);
+    CardsManager& cards = pieces.cards;
     cards.cardGap = cards.cardSize.x + (CardsManager::kRecommendedCardGap - CardsManager::kCardSize.x);
     t.cards = &cards;
 }
