@@ -107,8 +107,13 @@ Object& storeMount(Object& c, const std::string& name, const std::string& title,
     Object& box = kit::dialogCard(c, name, {1000, 600}, title);
     Object& o = *box.parent();
     RectTransform::of(box).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {1000, 600});
-    coins = &kit::balancePill(box, "Coins", art::kCoinIconPath, {0, 1}, {140, -44});
-    cash = &kit::balancePill(box, "Cash", art::kCashIconPath, {0, 1}, {360, -44});
+    // The title on the left, the balances right of the middle, beside the close button.
+    if (auto* t = box.findChild("Title")) {
+        RectTransform::of(*t).place({0, 1}, {0, 0.5f}, {36, -44}, {320, 44});
+        t->getComponent<UiText>()->setAlignment(TextAlign::MiddleLeft);
+    }
+    coins = &kit::balancePill(box, "Coins", art::kCoinIconPath, {1, 1}, {-500, -44});
+    cash = &kit::balancePill(box, "Cash", art::kCashIconPath, {1, 1}, {-285, -44});
     Object& content = ui::child(box, "Content");
     RectTransform::of(content).stretch(30, 30, 30, 100);
     kit::button(

@@ -34,10 +34,9 @@ inline const Color kText = Color::rgba8(244, 246, 250);
 inline const Color kDim = Color::rgba8(170, 184, 206);
 inline const Color kQuiet = Color::rgba8(58, 72, 104); // the buttons that step back
 
-// Drawing order of a menu scene's canvases, bottom to top. The matching screen covers the menu and its
-// header extras; the store's windows and the pop-ups stay above it.
+// Drawing order of a menu scene's canvases, bottom to top. The matching screen covers the menu; the
+// store's windows and the pop-ups stay above it.
 inline constexpr int kMenuOrder = 0;
-inline constexpr int kHeaderExtrasOrder = 10;
 inline constexpr int kMatchingOrder = 30;
 inline constexpr int kStoreOverlayOrder = 40;
 inline constexpr int kPopupOrder = 50;
@@ -45,7 +44,7 @@ inline constexpr int kPopupOrder = 50;
 PictureHandle picture(const std::string& path);
 
 // A screen canvas with the menu backdrop filling it.
-Object& screen(Engine& engine, const std::string& name, int sortingOrder = 0, bool backdrop = true);
+Object& screen(Engine& engine, const std::string& name, int sortingOrder = kMenuOrder, bool backdrop = true);
 // A rounded card with a faint gold edge.
 Image& card(Object& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
             Color color = kCard);

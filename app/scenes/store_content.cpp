@@ -465,8 +465,15 @@ void installStoreContent() {
         layout.timer = {{0.5f, 1}, {-90, -60}, {260, 24}};
         layout.flightFrom = {550, 687};
         layout.flightTo = {732, 674};
-        // On a canvas of its own under the matching screen, which must cover it (the pop-ups stay on top).
-        Object& header = ui::canvas(engine, "GiftHeader", menu_kit::kHeaderExtrasOrder);
+        // Part of the lobby's header: on the lobby's canvas just above the header bar, so the lobby's
+        // windows and the matching screen cover it (the pop-ups stay on top).
+        Object* lobbyCanvas = &cueStoreContent;
+        while (lobbyCanvas->parent())
+            lobbyCanvas = lobbyCanvas->parent();
+        Object& header = ui::child(*lobbyCanvas, "GiftHeader");
+        RectTransform::of(header).stretch();
+        if (Object* bar = lobbyCanvas->findChild("Header"))
+            header.setSiblingIndex(bar->siblingIndex() + 1);
         FreeCoinsTime& gift = buildFreeGift(header, popups, layout);
         gift.timertext->setFontSize(16);
         if (auto* profile = engine.findComponent<UserProfile>())
