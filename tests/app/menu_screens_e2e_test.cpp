@@ -27,7 +27,7 @@ TEST(MenuScreens, TheAccountFlowTheLobbyItsPopUpsAndTheMatching) {
                           "clicko Password\n"
                           "type Secret123\n"
                           "clicko SignIn\n" // no such player: the screen says so
-                          "wait 3\n"
+                          "wait 6\n"
                           "screenshot 02-sign-in-error.png\n"
                           "clicko Back\n"
                           "wait 0.5\n"
@@ -92,7 +92,7 @@ TEST(MenuScreens, TheEmailFlowItsMessagesAndTheMainMenuDialogs) {
     if (!haveDisplay())
         GTEST_SKIP() << "needs a display (the test command runs under Xvfb)";
     GameRun run = runGame("menu-screens-menu",
-                          "wait 4\n"
+                          "wait 8\n" // the connectivity check, then the log-in box
                           "screenshot 01-log-in.png\n"
                           "clicko LoginButton\n" // nothing typed: a red message
                           "wait 0.5\n"
