@@ -6,6 +6,7 @@
 #include "game/cards_manager.h"
 #include "game/game_manager.h"
 #include "game/match_saves.h"
+#include "game/static_string.h"
 #include "match/finish_eve.h"
 #include "match/joker_flip.h"
 #include "match/match_coins.h"
@@ -580,4 +581,24 @@ void GameController::RecordJudgedShot(bool openingShot, bool localShooter, int f
     lastJudged.openingShot = openingShot;
     lastJudged.localShooter = localShooter;
     ++judgedShots;
+}
+
+ShotVerdict GameController::JudgeRecordedShot(TableKind table) {
+    ShotFacts facts;
+    facts.earlierShotJudged = BallsStriked;
+    facts.validPot = ValidPot;
+    facts.ballReachedCushion = !BallTouchBeforeStrike.empty();
+    facts.firstBallTouched = FirstBallTouched;
+    facts.cushionContacts = BallTouchedBand;
+    facts.jokerTouchedFirst = isJokerTouched;
+    facts.jokerPotted = isJokeerDropped;
+    facts.fault = WasFault;
+    facts.message = FaultMessage;
+    facts.cueBallPotted = PickUpMessage == StaticString::potedCueBall;
+    facts.redCards = RedCardCount;
+    ShotVerdict verdict = JudgeShot(facts, table);
+    BallsStriked = true;
+    WasFault = verdict.fault;
+    FaultMessage = verdict.message;
+    return verdict;
 }

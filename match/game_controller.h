@@ -5,6 +5,7 @@
 // a scene stays in charge.
 #include "game/cards_manager_hooks.h"
 #include "match/shot_turn_hooks.h"
+#include "match/shot_verdict.h"
 #include "platform/core/component.h"
 #include "platform/core/instance.h"
 #include "platform/core/routine.h"
@@ -67,6 +68,9 @@ public:
     };
     JudgedShot lastJudged;
     int judgedShots = 0;
+    // Judges the shot from the facts above for this kind of table and writes the verdict's fault, message
+    // and BallsStriked back; the shot controller carries out the rest of the verdict.
+    ShotVerdict JudgeRecordedShot(TableKind table);
     // Called by the shot controllers when their judging is done, before the turn moves on.
     void RecordJudgedShot(bool openingShot, bool localShooter, int firstBall);
 

@@ -18,7 +18,7 @@
 namespace {
 
 // The shooter gives up the joker right: its joker card turns face down and stops counting.
-void loseJokerRight(bool& right, JokerFlip* card, const std::function<void()>& count) {
+void turnJokerDown(bool& right, JokerFlip* card, const std::function<void()>& count) {
     right = false;
     if (card && card->Face) {
         count();
@@ -57,66 +57,19 @@ void CueController::strikeStarted() {
     }
 }
 
-void CueController::CheckLogic() {
-    GameController* g = GameController::Instance;
-    restoreCueLayer();
-    if (!g)
-        return;
-    const std::string& cueDrop = StaticString::potedCueBall;
-    bool opening = !(g->BallsStriked || g->ValidPot || !g->BallTouchBeforeStrike.empty());
-    if (g->BallsStriked || g->ValidPot || !g->BallTouchBeforeStrike.empty()) {
-        g->BallsStriked = true;
-        if (!g->FirstBallTouched) {
-            g->WasFault = true;
-            if (g->FaultMessage.empty())
-                g->FaultMessage = StaticString::faultCueBallDidntStrike;
-        } else if (g->BallTouchedBand == 0) {
-            g->WasFault = true;
-            if (g->FaultMessage.empty())
-                g->FaultMessage = StaticString::invalidShotNoBandContact;
-        }
-        if (g->isJokerTouched && !g->isJokeerDropped) {
-            g->WasFault = true;
-            if (g->FaultMessage.find(StaticString::noLicsense) != std::string::npos) {
-                g->FaultMessage = StaticString::noLicsense;
-            } else {
-                g->FaultMessage = StaticString::noJkPoted;
-                CardsManager* cards = CardsManager::Instance;
-                if (isLocalPlayer) {
-                    JokerFlip* card = jokerOf(L_JokerCard ? L_JokerCard : g->L_JokerCard);
-                    if (!card && cards)
-                        card = cards->LeftJoker;
-                    loseJokerRight(g->P1firstBallPot, card, [g] { g->L_UpdateLeftCount(true, false); });
-                } else {
-                    JokerFlip* card = jokerOf(R_JokerCard ? R_JokerCard : g->R_JokerCard);
-                    if (!card && cards)
-                        card = cards->RightJoker;
-                    loseJokerRight(g->P2firstBallPot, card, [g] { g->R_UpdateLeftCount(true, false); });
-                }
-            }
-        }
-        if (!g->ValidPot) {
-            g->WasFault = true;
-            if (g->PickUpMessage == cueDrop)
-                WhiteBallPosition();
-        } else if (g->WasFault && g->PickUpMessage == cueDrop) {
-            WhiteBallPosition();
-        }
-        if (g->isJokeerDropped)
-            JokerBallPosition();
+void CueController::loseJokerRight(GameController& g) {
+    CardsManager* cards = CardsManager::Instance;
+    if (isLocalPlayer) {
+        JokerFlip* card = jokerOf(L_JokerCard ? L_JokerCard : g.L_JokerCard);
+        if (!card && cards)
+            card = cards->LeftJoker;
+        turnJokerDown(g.P1firstBallPot, card, [&g] { g.L_UpdateLeftCount(true, false); });
     } else {
-        g->WasFault = true;
-        if (g->FaultMessage.empty())
-            g->FaultMessage = StaticString::invalidStrike;
-        g->BallsStriked = true;
-        g->BallTouchBeforeStrike.clear();
-        if (g->PickUpMessage == cueDrop)
-            WhiteBallPosition();
+        JokerFlip* card = jokerOf(R_JokerCard ? R_JokerCard : g.R_JokerCard);
+        if (!card && cards)
+            card = cards->RightJoker;
+        turnJokerDown(g.P2firstBallPot, card, [&g] { g.R_UpdateLeftCount(true, false); });
     }
-    chkLogicDone = true;
-    auto* lock = object().getComponent<LockZPosition>();
-    g->RecordJudgedShot(opening, isLocalPlayer, lock ? lock->ballNumber : 0);
-    NextTurn();
 }
 
 void CueController::NextTurn() {
@@ -145,58 +98,45 @@ void CueController::TurnChange() {
 }
 
 void CueController::inMyTurn() {
-    GameManager& gm = GameManager::Instance();
-    BallsManager* registry = BallsManager::Instance;
-    GameController* g = GameController::Instance;
-    if (gm.OppBot && AI_SimuleHook::aijokerpotted > 0)
+    if (GameManager::Instance().OppBot && AI_SimuleHook::aijokerpotted > 0)
         AI_SimuleHook::aijokerpotted = 0;
     if (BallsController::logicAI)
         BallsController::logicAI->StopAI();
+    BallsManager* registry = BallsManager::Instance;
     if (registry && registry->CUE_DROP && ballHand)
         ballHand->setActive(true);
     oppstartShoot = false;
-    isLocalPlayer = true;
-    if (registry)
-        registry->ResetBallsMotion();
-    if (CardsManager* cards = CardsManager::Instance) {
-        for (int rank : gm.L_CurrentPottedBalls)
-            cards->leftDeckEmpty = cards->LeftDestroyRank(rank);
-    }
-    gm.L_CurrentPottedBalls.clear();
-    if (!g)
-        return;
-    if (g->CheckCardsEmptynessAndRedCards()) {
-        g->FinishGame();
-        return;
-    }
-    g->ResetRules();
-    cueAim = aiming::MakeDecimalNosForCueAim(gm.qAim);
-    xCueForce = float(gm.qPower);
-    g->SetMy_CueSkin();
-    startRoutine(ShowAllControls(true), "ShowAllControls");
-    if (turntimerscript)
-        turntimerscript->resetTimers(1);
+    startTurn(true);
 }
 
 void CueController::onOppTurn() {
-    GameManager& gm = GameManager::Instance();
-    BallsManager* registry = BallsManager::Instance;
-    GameController* g = GameController::Instance;
-    if (registry) {
-        registry->ResetBallsMotion();
+    if (BallsManager* registry = BallsManager::Instance)
         registry->CUE_DROP = false;
-    }
     // The opponent never has the ball in hand: its marker goes, also after the player's turn timed out.
     if (ballHand)
         ballHand->setActive(false);
     if (ballMoveHighLight)
         ballMoveHighLight->setActive(false);
-    isLocalPlayer = false;
+    startTurn(false);
+}
+
+void CueController::startTurn(bool player) {
+    GameManager& gm = GameManager::Instance();
+    GameController* g = GameController::Instance;
+    isLocalPlayer = player;
+    if (BallsManager* registry = BallsManager::Instance)
+        registry->ResetBallsMotion();
+    // The ranks the new shooter potted since its last turn leave its hand.
+    auto& potted = player ? gm.L_CurrentPottedBalls : gm.R_CurrentPottedBalls;
     if (CardsManager* cards = CardsManager::Instance) {
-        for (int rank : gm.R_CurrentPottedBalls)
-            cards->rightDeckEmpty = cards->RightDestroyRank(rank);
+        for (int rank : potted) {
+            if (player)
+                cards->leftDeckEmpty = cards->LeftDestroyRank(rank);
+            else
+                cards->rightDeckEmpty = cards->RightDestroyRank(rank);
+        }
     }
-    gm.R_CurrentPottedBalls.clear();
+    potted.clear();
     if (!g)
         return;
     if (g->CheckCardsEmptynessAndRedCards()) {
@@ -204,14 +144,17 @@ void CueController::onOppTurn() {
         return;
     }
     g->ResetRules();
-    cueAim = aiming::MakeDecimalNosForCueAim(gm.ai_qAim);
-    xCueForce = float(gm.ai_qPower);
-    g->SetOpp_CueSkin();
+    cueAim = aiming::MakeDecimalNosForCueAim(player ? gm.qAim : gm.ai_qAim);
+    xCueForce = float(player ? gm.qPower : gm.ai_qPower);
+    if (player)
+        g->SetMy_CueSkin();
+    else
+        g->SetOpp_CueSkin();
     startRoutine(ShowAllControls(true), "ShowAllControls");
-    if (BallsController::logicAI)
+    if (!player && BallsController::logicAI)
         BallsController::logicAI->StartAI(*this);
     if (turntimerscript)
-        turntimerscript->resetTimers(2);
+        turntimerscript->resetTimers(player ? 1 : 2);
 }
 
 zb::Routine CueController::ShowAllControls(bool midaim) {

@@ -41,8 +41,6 @@ public:
     bool isAiDrag = false;
     zb::Vec3 checkCuePosition;
 
-    // Judging of a finished shot; ends in NextTurn.
-    void CheckLogic() override;
     // Resets spin, releases held balls into the net, clears the aim hints, then shows the red card (which
     // changes the turn once its card is dealt) or changes the turn at once.
     void NextTurn() override;
@@ -54,6 +52,7 @@ public:
     void ResetTurnClock() override;
     void StopTurnClock() override;
     void DropTimedOutShot(bool playersTurn) override;
+    // The player's turn (the ball in hand kept) and the opponent's (never in hand); both then startTurn.
     void inMyTurn();
     void onOppTurn();
     // After 0.5 s: the cue back at the ball, turned toward the table's middle when `midaim`, then the power
@@ -65,5 +64,10 @@ public:
 protected:
     void awake() override;
     float strikePowerStat() const override { return xCueForce; }
+    TableKind tableKind() const override { return TableKind::TwoPlayer; }
+    // The shared start of either side's turn: its potted ranks struck, the end of the match checked, the
+    // side's cue stats and picture, the controls, the opponent's plan, the side's clock.
+    void startTurn(bool player);
+    void loseJokerRight(GameController& g) override;
     void strikeStarted() override;
 };

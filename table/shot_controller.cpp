@@ -202,6 +202,25 @@ void ShotController::TapTurn() {
         hooks.StartCueRot();
 }
 
+void ShotController::CheckLogic() {
+    GameController* g = GameController::Instance;
+    restoreCueLayer();
+    if (!g)
+        return;
+    ShotVerdict verdict = g->JudgeRecordedShot(tableKind());
+    countJokerCoins(*g, verdict.jokerCoins);
+    if (verdict.loseJokerRight)
+        loseJokerRight(*g);
+    if (verdict.respotCueBall)
+        respotCueBall();
+    if (verdict.respotJokers)
+        JokerBallPosition();
+    chkLogicDone = true;
+    auto* lock = object().getComponent<LockZPosition>();
+    g->RecordJudgedShot(verdict.openingShot, IsLocalPlayer(), lock ? lock->ballNumber : 0);
+    NextTurn();
+}
+
 void ShotController::restoreCueLayer() {
     if (onTravelLayer())
         object().setLayer(TableLayers::CueBall);

@@ -10,6 +10,7 @@
 // those components fill when they are created; an empty hook is skipped, so a table without them (a
 // headless run) still plays.
 #include "match/shot_turn_hooks.h"
+#include "match/shot_verdict.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -139,7 +140,9 @@ public:
     // play rests, clears the motion flags and judges the shot (CheckLogic). After `maxShotSeconds` of
     // rolling it stops the balls that still move, logs it, and judges all the same.
     void CheckShotEnd();
-    virtual void CheckLogic() = 0;
+    // Judges the finished shot (GameController::JudgeRecordedShot), carries out the verdict, records it
+    // and ends the turn.
+    void CheckLogic();
     void NextTurn() override = 0;
     // Hides the cue, the ball-in-hand marker and the aim guides.
     void HideAllControls() override;
@@ -180,7 +183,14 @@ protected:
     // Stops the turn clock at the strike (two-player only).
     virtual void strikeStarted() {}
     void playShotSound(float volume);
-    // Judging steps shared by both tables (the first part of CheckLogic).
+    // What the judging asks of each table.
+    virtual TableKind tableKind() const = 0;
+    // The shooter's joker card turns face down and stops counting.
+    virtual void loseJokerRight(GameController& g) = 0;
+    // A potted cue ball comes back, in hand.
+    virtual void respotCueBall() { WhiteBallPosition(); }
+    // The running prize of a joker shot (solo).
+    virtual void countJokerCoins(GameController&, JokerCoins) {}
     void restoreCueLayer();
 
 private:

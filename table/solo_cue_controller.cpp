@@ -28,73 +28,26 @@ float Solo_CueController::strikePowerStat() const {
     return float(GameManager::Instance().qPower);
 }
 
-void Solo_CueController::CheckLogic() {
-    GameController* g = GameController::Instance;
-    restoreCueLayer();
-    if (!g)
-        return;
-    const std::string& cueDrop = StaticString::potedCueBall;
-    bool opening = !(g->BallsStriked || g->ValidPot || !g->BallTouchBeforeStrike.empty());
-    auto respotInHand = [this] {
-        WhiteBallPosition();
-        if (ballHand)
-            ballHand->setActive(true);
-    };
-    if (g->BallsStriked || g->ValidPot || !g->BallTouchBeforeStrike.empty()) {
-        g->BallsStriked = true;
-        if (!g->FirstBallTouched) {
-            g->WasFault = true;
-            if (g->FaultMessage.empty())
-                g->FaultMessage = StaticString::faultCueBallDidntStrike;
-        } else if (g->BallTouchedBand == 0) {
-            g->WasFault = true;
-            if (g->FaultMessage.empty())
-                g->FaultMessage = StaticString::invalidShotNoBandContact;
-        }
-        if (g->isJokerTouched && !g->isJokeerDropped) {
-            g->WasFault = true;
-            g->Sol_coinNumberSubAnime();
-            if (g->FaultMessage.find(StaticString::noLicsense) != std::string::npos) {
-                g->FaultMessage = StaticString::noLicsense;
-            } else {
-                g->FaultMessage = StaticString::noJkPoted;
-                g->P1firstBallPot = false;
-                if (JokerFlip* card = soloJoker(*this, *g); card && card->Face) {
-                    g->UpdateLeftCount(true);
-                    card->Face = false;
-                    card->Flip();
-                }
-            }
-        }
-        // From the third red card on the cue ball stays off: the next red card ends the match anyway.
-        bool mayRespot = g->RedCardCount <= 2;
-        if (!g->ValidPot) {
-            g->WasFault = true;
-            if (g->PickUpMessage == cueDrop && mayRespot)
-                respotInHand();
-        } else if (g->WasFault && g->PickUpMessage == cueDrop && mayRespot) {
-            respotInHand();
-        }
-        if (g->isJokeerDropped) {
-            if (g->WasFault)
-                g->Sol_coinNumberSubAnime();
-            else
-                g->Sol_coinNumberAddingnAnime();
-            JokerBallPosition();
-        }
-    } else {
-        g->WasFault = true;
-        if (g->FaultMessage.empty())
-            g->FaultMessage = StaticString::invalidStrike;
-        g->BallsStriked = true;
-        g->BallTouchBeforeStrike.clear();
-        if (g->PickUpMessage == cueDrop)
-            respotInHand();
+void Solo_CueController::loseJokerRight(GameController& g) {
+    g.P1firstBallPot = false;
+    if (JokerFlip* card = soloJoker(*this, g); card && card->Face) {
+        g.UpdateLeftCount(true);
+        card->Face = false;
+        card->Flip();
     }
-    chkLogicDone = true;
-    auto* lock = object().getComponent<LockZPosition>();
-    g->RecordJudgedShot(opening, true, lock ? lock->ballNumber : 0);
-    NextTurn();
+}
+
+void Solo_CueController::respotCueBall() {
+    WhiteBallPosition();
+    if (ballHand)
+        ballHand->setActive(true);
+}
+
+void Solo_CueController::countJokerCoins(GameController& g, JokerCoins coins) {
+    if (coins == JokerCoins::Penalty)
+        g.Sol_coinNumberSubAnime();
+    else if (coins == JokerCoins::Bonus)
+        g.Sol_coinNumberAddingnAnime();
 }
 
 void Solo_CueController::NextTurn() {

@@ -13,7 +13,6 @@ public:
     zb::Vec3 midPointTo_auto_aim{0.012f, -0.62f, -0.24f}; // the cue turns toward it at turn start
     zb::Vec2 soloTouchMousePos; // the pointer's previous drag position (touchMousePos of this table)
 
-    void CheckLogic() override;
     // Resets spin, releases held balls into the net, shows the red card of a foul, then readies the next
     // shot (setMyTurn) in every case.
     void NextTurn() override;
@@ -28,4 +27,8 @@ public:
 
 protected:
     float strikePowerStat() const override;
+    TableKind tableKind() const override { return TableKind::Solo; }
+    void loseJokerRight(GameController& g) override;
+    void respotCueBall() override;
+    void countJokerCoins(GameController& g, JokerCoins coins) override;
 };
