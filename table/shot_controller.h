@@ -29,7 +29,6 @@ class Camera;
 class SpriteRenderer;
 } // namespace zb
 
-class Card;
 class CardDeck;
 class GameController;
 class ShotBarController;
@@ -116,8 +115,10 @@ public:
     bool displayTouched = false, isFirstTouch = false, startRotate = false;
     zb::Vec3 touchMousePos;
     zb::Vec3 touchPoint;
-    CardDeck* myCardsDeck = nullptr;  // the player's hand
-    std::vector<Card*> myrubbedCards; // cards currently lifted
+    CardDeck* myCardsDeck = nullptr; // the player's hand
+    // Ranks of the cards currently lifted, one entry a card. Ranks, not the cards: a strike erases cards
+    // from the hand while they are lifted.
+    std::vector<int> myrubbedCards;
     bool isJokerUp = false;
     bool spinShowed = false; // the spin selector is open
 

@@ -371,7 +371,7 @@ void CueAiming::RubCardUp(int ballNumber) {
             continue;
         Vec3 p = card.cardObject->position();
         card.cardObject->setPosition({p.x, liftY, p.z});
-        controller->myrubbedCards.push_back(&card);
+        controller->myrubbedCards.push_back(card.rank);
     }
     liftedRank_ = ballNumber;
 }

@@ -328,7 +328,10 @@ TEST(Guides, AimedRankOfTheHandIsLiftedAndLoweredAgain) {
     r.frame(2);
     for (Card& c : r.hand.cards)
         EXPECT_FLOAT_EQ(c.cardObject->position().y, c.rank == 7 ? 3.3f : 3.19f) << c.rank;
-    EXPECT_EQ(r.controller->myrubbedCards.size(), 2u);
+    EXPECT_EQ(r.controller->myrubbedCards, (std::vector<int>{7, 7}));
+    // A strike takes a card out of the hand while the others are lifted: what is remembered stays right.
+    r.hand.cards.erase(r.hand.cards.begin());
+    EXPECT_EQ(r.controller->myrubbedCards, (std::vector<int>{7, 7}));
     r.aimAt({-2.5f, 5, -0.24f}); // away at a cushion
     r.frame();
     for (Card& c : r.hand.cards)
