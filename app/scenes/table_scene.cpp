@@ -82,7 +82,6 @@ constexpr float kHalfLength = TableLayout::kFieldHalfLength;
 constexpr float kHalfWidth = TableLayout::kFieldHalfWidth;
 constexpr float kArtPixel = 2 * kHalfLength / 1000.0f;
 constexpr Vec2 kTablePictureSize{1160 * kArtPixel, 660 * kArtPixel};
-constexpr float kCushionDepth = 0.5f; // thickness of the wall behind each cushion face
 
 // Balls.
 constexpr float R = TableLayout::kBallRadius;
@@ -238,14 +237,13 @@ zb::Object& addTable(zb::Engine& e, const zb::TablePhysics& physics) {
     // drops: a trigger in each hole that a ball reaches once its centre passes the hole's edge.
     zb::PhysicsMaterial cushion = physics.cushionMaterial();
     const zb::TableGeometry& g = TableLayout::Geometry();
-    float zSize = 1.2f;
     int n = 0;
     for (const zb::TableWall& w : g.walls()) {
         Vec2 along = w.b - w.a;
         float length = along.length();
         Vec2 u = along / length;
         Vec2 behind{u.y, -u.x}; // away from the balls' side
-        Vec2 mid = (w.a + w.b) * 0.5f + behind * (kCushionDepth / 2);
+        Vec2 mid = (w.a + w.b) * 0.5f + behind * (g.cushionDepth / 2);
         auto& o = object(e, (w.pocketBack ? "PocketBack" : "Cushion") + std::to_string(n++),
                          {mid.x, mid.y, kBallZ});
         // The back of a pocket belongs to the pocket: a sweep that ends on it has found the pocket.
@@ -253,7 +251,7 @@ zb::Object& addTable(zb::Engine& e, const zb::TablePhysics& physics) {
         o.setLayer(kLayerWall);
         o.setRotation(zb::Quat::euler(0, 0, std::atan2(u.y, u.x) * zb::kRadToDeg));
         auto& b = o.addComponent<zb::BoxCollider>();
-        b.setSize({length, kCushionDepth, zSize});
+        b.setSize({length, g.cushionDepth, g.cushionHeight});
         b.setMaterial(cushion);
     }
     for (int i = 0; i < 6; ++i) {
@@ -663,16 +661,7 @@ void buildTable(zb::Engine& e, bool solo) {
 namespace TableLayout {
 
 const zb::TableGeometry& Geometry() {
-    static const zb::TableGeometry g = [] {
-        zb::TableGeometry t;
-        t.centre = kFieldCentre.xy();
-        t.halfLength = kFieldHalfLength;
-        t.halfWidth = kFieldHalfWidth;
-        t.ballRadius = kBallRadius;
-        t.ballZ = kBallZ;
-        return t;
-    }();
-    return g;
+    return kTable;
 }
 
 Vec3 PocketCentre(int index) {

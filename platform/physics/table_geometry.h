@@ -1,7 +1,8 @@
 #pragma once
 // The shape of the pool table: the playing field, the cushion noses, the six pockets with their jaws, and
-// the holes the balls drop into. The table scene builds its colliders from it, the table picture draws
-// it, and the tests and benchmarks play on it, so what is drawn is what the balls meet.
+// the holes the balls drop into. Its defaults are the game's table: the table scene builds its colliders
+// from it, the table picture draws it, and the physics tests and benchmarks play on it, so what is drawn
+// and measured is what the balls meet.
 //
 // Real proportions, in ball diameters D: a corner pocket's mouth between the jaw points is 2.0 D with
 // facings cut at 142 degrees to the cushion and a shelf of 0.6 D before the hole; a side pocket's mouth
@@ -51,6 +52,9 @@ struct TableGeometry {
     PocketCut side{2.25f * 0.48f, 104.0f, 0.1f * 0.48f, 0.38f};
     // How far the back of a pocket lies beyond the hole's far edge.
     float pocketBackGap = 0.12f;
+    // The box behind each wall face: its thickness away from the balls and its height.
+    float cushionDepth = 0.5f;
+    float cushionHeight = 1.2f;
 
     // Pockets: top-left, top-middle, top-right, bottom-left, bottom-middle, bottom-right.
     TablePocket pocket(int index) const;

@@ -62,7 +62,7 @@ TableFixture::~TableFixture() {
 }
 
 void TableFixture::addWall(const TableWall& w) {
-    constexpr float kDepth = 0.5f;
+    const float kDepth = geometry_.cushionDepth;
     Vec2 along = w.b - w.a;
     float length = along.length();
     Vec2 u = along / length;
@@ -73,7 +73,7 @@ void TableFixture::addWall(const TableWall& w) {
     o.setPosition({mid.x, mid.y, layout_.ballZ});
     o.setRotation(Quat::euler(0, 0, std::atan2(u.y, u.x) * kRadToDeg));
     auto& box = o.addComponent<BoxCollider>();
-    box.setSize({length, kDepth, 1.0f});
+    box.setSize({length, kDepth, geometry_.cushionHeight});
     box.setMaterial(settings_.cushionMaterial());
     cushions.push_back(&o);
 }
