@@ -1,5 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# The same floating point in every configuration, so a seeded match plays the same in a Debug build with
+# the sanitizers and in an optimised one (tests/match/determinism_test.cpp holds it to that): no
+# contraction of a multiply and an add into one fused operation (GCC contracts C++ by default wherever the
+# target has FMA, and only when optimising), and no fast math.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
 # zembro_module(<name> [DIR <dir>] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # One static library made of every .cpp under DIR (default: the current folder).
 function(zembro_module name)
