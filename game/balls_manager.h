@@ -39,10 +39,10 @@ public:
 
     void ResetBallsMotion();
     // Balls whose number is listed, in ball-index order (a number listed twice yields its ball twice).
-    std::vector<zb::Object*> GetBallsByNumberList(const std::vector<int>& numberlist) const;
+    [[nodiscard]] std::vector<zb::Object*> GetBallsByNumberList(const std::vector<int>& numberlist) const;
 
     // A ball's number read back from its tag ("Ball7" -> 7, "CueBall" -> 0); -1 when it is not a ball.
-    static int BallNumberFromTag(const std::string& tag);
+    [[nodiscard]] static int BallNumberFromTag(const std::string& tag);
 
 protected:
     void awake() override;

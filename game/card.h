@@ -29,11 +29,11 @@ public:
     zb::Object* cardObject = nullptr;
 
     // "J", "Q", "K" for 11 to 13, otherwise the rank in decimal ("1" for the ace).
-    std::string ToString() const;
+    [[nodiscard]] std::string ToString() const;
     // Rank in decimal plus the suit's member name ("12Spades"): the name of the card's objects.
-    std::string ObjectName() const;
+    [[nodiscard]] std::string ObjectName() const;
     // "Cards_Image/" + rank + the suit in lower case ("Cards_Image/12spades").
-    std::string PicturePath(std::string_view prefix = kCardsFilePath) const;
+    [[nodiscard]] std::string PicturePath(std::string_view prefix = kCardsFilePath) const;
 
     // Hand order: lower rank first, then lower suit value. Equal rank and suit compare equal.
     friend bool operator<(const Card& a, const Card& b);

@@ -20,7 +20,7 @@ public:
     int soloHandSize = 7;
 
     // Diamonds, clubs, hearts, spades, each ace to king, leaving out the potted ranks.
-    static CardDeck BuildPack();
+    [[nodiscard]] static CardDeck BuildPack();
 
     // Solo table start: 7 cards into the solo hand, the rest as the main deck; starts the deal.
     void Solo_InitialDeck();

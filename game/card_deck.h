@@ -42,26 +42,26 @@ public:
     Card& GetByIndex(int index);
     void RemoveByIndex(int index);
     // Every card of the rank, in deck order (a new list).
-    std::vector<Card> GetByNumber(int rank) const;
-    bool Contian(int rank) const;
+    [[nodiscard]] std::vector<Card> GetByNumber(int rank) const;
+    [[nodiscard]] bool Contian(int rank) const;
     // The distinct ranks present, in order of first appearance.
-    std::vector<int> GetListNumber() const;
+    [[nodiscard]] std::vector<int> GetListNumber() const;
     // Highest rank; the least 32-bit integer when empty.
-    int GetHighestRank() const;
+    [[nodiscard]] int GetHighestRank() const;
     // Largest / smallest horizontal position of the cards' objects; -FLT_MAX / FLT_MAX when there is none.
-    float GetHighestPostX() const;
-    float GetLowestPostX() const;
+    [[nodiscard]] float GetHighestPostX() const;
+    [[nodiscard]] float GetLowestPostX() const;
     // Largest drawing order of the cards' objects; the least 32-bit integer when there is none.
-    int GetHighestLayer() const;
+    [[nodiscard]] int GetHighestLayer() const;
     // Appends ranks 1..13 of the suit, skipping every rank in GameManager's CurrentPottedBalls.
     void AddSuitToDeck(Card::Suit suit);
     // A uniformly chosen card, removed if asked; none when the deck is empty.
-    std::optional<Card> RandomCardFromMainDeck(bool removeFromDeck);
-    Card SpecificCardFromMainDeck(bool removeFromDeck, int index);
+    [[nodiscard]] std::optional<Card> RandomCardFromMainDeck(bool removeFromDeck);
+    [[nodiscard]] Card SpecificCardFromMainDeck(bool removeFromDeck, int index);
     // `amount` times a random card out of `source` onto the end of `target` (stops when `source` runs out).
     static void PassCardsFromDeckToDeck(CardDeck& source, CardDeck& target, int amount);
     static void PassCardNoToDeckNo(CardDeck& source, CardDeck& target, int index);
-    std::vector<NetworkCard> DeckToNetworkCardArray() const;
+    [[nodiscard]] std::vector<NetworkCard> DeckToNetworkCardArray() const;
     // Removes every card of the rank, destroying their objects if asked; true if any was removed.
     bool RemoveAllCardsByRank(int rank, bool destroyGO);
     // The strike of a rank from a hand (solo, or the left or right hand as `right` says): each struck card

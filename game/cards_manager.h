@@ -73,9 +73,9 @@ public:
     void SetMatchHooks(CardsMatchHooks* hooks) { matchHooks_ = hooks; }
     void SetTurnHooks(CardsTurnHooks* hooks) { turnHooks_ = hooks; }
     void SetSounds(CardSounds* sounds) { sounds_ = sounds; }
-    CardsMatchHooks* MatchHooks() const;
-    CardsTurnHooks* TurnHooks() const;
-    CardSounds* Sounds() const;
+    [[nodiscard]] CardsMatchHooks* MatchHooks() const;
+    [[nodiscard]] CardsTurnHooks* TurnHooks() const;
+    [[nodiscard]] CardSounds* Sounds() const;
 
     // ---- deals (called by the dealer) ----
     void DealDeck_Solo(CardDeck main, CardDeck solo);
@@ -91,9 +91,9 @@ public:
     zb::Object& CreateCardGO(Card& card);
 
     // Strikes the rank from the hand and lays the hand out; true when the hand is now empty.
-    bool SoloDestroyRank(int rank);
-    bool LeftDestroyRank(int rank);
-    bool RightDestroyRank(int rank);
+    [[nodiscard]] bool SoloDestroyRank(int rank);
+    [[nodiscard]] bool LeftDestroyRank(int rank);
+    [[nodiscard]] bool RightDestroyRank(int rank);
     void SoloCardsBackToTheirPlaces();
     void LeftCardsBackToTheirPlaces();
     void RightCardsBackToTheirPlaces();
@@ -105,13 +105,13 @@ public:
 
     void AudioDropBallsCardPlay();
     // The deck's ranks sorted ascending, duplicates kept.
-    static std::vector<DestroyBall> GenerateBallsNumberFromDeck(const CardDeck& deck);
+    [[nodiscard]] static std::vector<DestroyBall> GenerateBallsNumberFromDeck(const CardDeck& deck);
 
     // Spacing of a two-player hand for its cards-left counter.
-    static float HandSpacing(int cardsLeftCounter, float cardGap);
+    [[nodiscard]] static float HandSpacing(int cardsLeftCounter, float cardGap);
     // Seconds from the start of a deal until the first shot is readied.
-    float SoloDealSeconds() const;
-    float TwoPlayerDealSeconds() const;
+    [[nodiscard]] float SoloDealSeconds() const;
+    [[nodiscard]] float TwoPlayerDealSeconds() const;
 
     // A struck card's object is going away: drop it from cardGOs (CardDeck's strike calls this).
     void ForgetCardObject(zb::Object& cardObject);
@@ -139,8 +139,8 @@ private:
     void SetCardOrder(zb::Object& cardObject, int order, bool faceToo = true);
     void LayOutRow(CardDeck& hand, zb::Vec3 row, float spacing, float seconds);
     void LayOutLeftHand(bool reorder);
-    int LeftCounter() const;
-    int RightCounter() const;
+    [[nodiscard]] int LeftCounter() const;
+    [[nodiscard]] int RightCounter() const;
 
     CardsMatchHooks* matchHooks_ = nullptr;
     CardsTurnHooks* turnHooks_ = nullptr;

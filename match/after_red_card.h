@@ -13,6 +13,6 @@ public:
     // Finds the "Foul" object and deals the extra card.
     static void GiveAcard(zb::Engine& engine);
     // Whether the extra card is due: solo at most 3 red cards, two-player both sides at most 3.
-    static bool CardDue();
+    [[nodiscard]] static bool CardDue();
     static void GiveCardIfDue(zb::Engine& engine);
 };

@@ -46,7 +46,7 @@ public:
 
     // One drawing step: the width grows by `step` and stops at `target` exactly (a step of 0 or less
     // reaches it at once), so no widening loop can run forever.
-    static float Widen(float width, float step, float target);
+    [[nodiscard]] static float Widen(float width, float step, float target);
 
 protected:
     void start() override;

@@ -41,7 +41,7 @@ public:
     void Rematch();
 
     // "2k", "2.5k", "999", "1M".
-    static std::string PrizeText(std::int32_t x);
+    [[nodiscard]] static std::string PrizeText(std::int32_t x);
     // This start paid and saved the match (false for a reload).
     bool settledMatch() const { return settled_; }
     bool charging() const { return charging_; }

@@ -70,7 +70,7 @@ public:
     int judgedShots = 0;
     // Judges the shot from the facts above for this kind of table and writes the verdict's fault, message
     // and BallsStriked back; the shot controller carries out the rest of the verdict.
-    ShotVerdict JudgeRecordedShot(TableKind table);
+    [[nodiscard]] ShotVerdict JudgeRecordedShot(TableKind table);
     // Called by the shot controllers when their judging is done, before the turn moves on.
     void RecordJudgedShot(bool openingShot, bool localShooter, int firstBall);
 
@@ -160,24 +160,24 @@ public:
     // ---- outcome ----
     bool CheckCardsEmptynessAndRedCards();
     void FinishGame();
-    bool CheckSoloGameTimerAlive() const;
+    [[nodiscard]] bool CheckSoloGameTimerAlive() const;
 
     // ---- for the shot side ----
-    bool isDragging() const;
+    [[nodiscard]] bool isDragging() const;
     void TouchToGo();
     void ActiveCueRotate();
     void DeacitveCueRotate();
-    ShotTurnHooks* GetOnlineCuecontroller() const { return onlineCuecontrol; }
-    ShotTurnHooks* ActiveCueController() const;
+    [[nodiscard]] ShotTurnHooks* GetOnlineCuecontroller() const { return onlineCuecontrol; }
+    [[nodiscard]] ShotTurnHooks* ActiveCueController() const;
     void SetMy_CueSkin();
     void SetOpp_CueSkin();
     // The aiming circle takes the colour of the aimed ball (0 for a cushion).
     void SwitchTargetCircleMaterial(int ballNo, zb::LineRenderer* line);
-    static int CircleMaterialIndex(int ballNo, int current);
+    [[nodiscard]] static int CircleMaterialIndex(int ballNo, int current);
     void ShowExceptionMessages(const std::string& text);
     void HideExceptionMessages();
     // Cue picture path for a cue number: the dragon folder above 20.
-    std::string CuePicturePath(int index, bool standardOnly = false) const;
+    [[nodiscard]] std::string CuePicturePath(int index, bool standardOnly = false) const;
 
     // ---- offered to the match flow ----
     void ShowRedCard();

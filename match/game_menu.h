@@ -40,8 +40,8 @@ public:
     void Rematch();
     void ExitGame();
 
-    static bool FreeRestartUsed();
-    static std::string RestartCaption(); // "RESTART [ 1 ]" or "RESTART [ 0 ]"
+    [[nodiscard]] static bool FreeRestartUsed();
+    [[nodiscard]] static std::string RestartCaption(); // "RESTART [ 1 ]" or "RESTART [ 0 ]"
     bool charging() const { return charging_; }
     std::string lastMessage; // the message shown last (tests)
 

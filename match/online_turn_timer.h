@@ -24,7 +24,7 @@ public:
     void resetTimers(int current);
     void StopTickingSound();
     // Seconds of the running side's turn.
-    float TurnLength(int side) const;
+    [[nodiscard]] float TurnLength(int side) const;
 
 protected:
     void update() override;

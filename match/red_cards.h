@@ -29,7 +29,7 @@ public:
 
     // The picture for a message: 0 "NO CONTACT"/"Invalid Strike", 1 "JOKER FAIL"/"NO JOKER", 2 "CUE DROP",
     // 3 "WRONG NUMBER"; -1 for any other (the picture shown before stays).
-    static int FoulPictureIndex(const std::string& message);
+    [[nodiscard]] static int FoulPictureIndex(const std::string& message);
 
     void ShowRedCard(const std::string& message);
     void solo_blinkRedCard(int n, float buffer, int times);
@@ -40,7 +40,7 @@ public:
     void SheffulACard();
 
     // The "RedCard" state is playing.
-    bool presenting() const;
+    [[nodiscard]] bool presenting() const;
     // What the display last did (tests and tools).
     int shownPicture = -1;
     int presentations = 0;

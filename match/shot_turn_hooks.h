@@ -24,7 +24,7 @@ public:
     virtual void StopShot() = 0;
 
     // The player, not the opponent, has the turn (always on the solo table).
-    virtual bool IsLocalPlayer() const = 0;
+    [[nodiscard]] virtual bool IsLocalPlayer() const = 0;
     // Ends the shooter's turn: the red card of a fault, then the next shot (the turn passes on a fault on
     // the two-player table).
     virtual void NextTurn() = 0;
@@ -37,7 +37,7 @@ public:
     virtual void DropTimedOutShot(bool playersTurn) = 0;
 
     // The player is dragging on the table (aiming or moving the cue ball).
-    virtual bool IsDragging() const = 0;
+    [[nodiscard]] virtual bool IsDragging() const = 0;
     // The tap turn of the cue (the touch-to-go button).
     virtual void TapTurn() = 0;
 };

@@ -33,4 +33,4 @@ struct ShotVerdict {
     JokerCoins jokerCoins = JokerCoins::None;
 };
 
-ShotVerdict JudgeShot(const ShotFacts& facts, TableKind table);
+[[nodiscard]] ShotVerdict JudgeShot(const ShotFacts& facts, TableKind table);

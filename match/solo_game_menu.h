@@ -27,7 +27,7 @@ public:
     void ShowExitMenu();
     void RestartSolo();
     void ExitGame();
-    bool shown() const;
+    [[nodiscard]] bool shown() const;
     bool charging() const { return charging_; }
     std::string lastMessage;
 

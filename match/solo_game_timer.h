@@ -22,8 +22,8 @@ public:
     void ShowTimesUpSign();
     void HideTimesUpSing();
     // The two fields for a time (a negative time reads as zero).
-    static std::string MinuteText(float t);
-    static std::string SecondText(float t);
+    [[nodiscard]] static std::string MinuteText(float t);
+    [[nodiscard]] static std::string SecondText(float t);
     // The time's-up sign state played last ("ShowRestartMenu" / "HideRestartMenu").
     std::string signState;
 

@@ -57,7 +57,7 @@ public:
     // Gives spin (after one or two seconds) when something lies behind the cue ball on the line from the
     // recorded ball through it, so the stroke would have little room.
     void CheckSetCueBallPivot(CueController& c, zb::Vec3 cueBall);
-    static float AngleBetweenTwoPoints(zb::Vec3 A, zb::Vec3 B) {
+    [[nodiscard]] static float AngleBetweenTwoPoints(zb::Vec3 A, zb::Vec3 B) {
         return opponent::AngleBetweenTwoPoints(A, B);
     }
     void SpinWhiteBall();
@@ -76,7 +76,7 @@ private:
     // No aim points at all: a plain shot at the nearest ball of the hand instead of idling out the turn.
     void planPlainShot(CueController& c);
     // A zero-mean normal draw of standard deviation `sigma` from the game's random source.
-    static float normal(float sigma);
+    [[nodiscard]] static float normal(float sigma);
     float bestCosine_ = 0;
     bool ghostComputed_ = false;
     CueController* turn_ = nullptr;

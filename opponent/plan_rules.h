@@ -11,22 +11,23 @@ namespace opponent {
 
 // The ranks the opponent may pot in a plan: the distinct ranks of its hand, and, while it holds the joker
 // right and has potted no more than two jokers since the player's last turn start, 14 first and 15 second.
-std::vector<int> PlannableRanks(const std::vector<int>& handRanks, bool jokerRight, int jokersPotted);
+[[nodiscard]] std::vector<int> PlannableRanks(const std::vector<int>& handRanks, bool jokerRight,
+                                              int jokersPotted);
 
 // |atan2(B.y - A.y, B.x - A.x)| in degrees, rounded to the nearest whole number, halves to even.
-float AngleBetweenTwoPoints(zb::Vec3 A, zb::Vec3 B);
+[[nodiscard]] float AngleBetweenTwoPoints(zb::Vec3 A, zb::Vec3 B);
 
 // How far the opponent's shot may stray: a zero-mean normal error on the aim angle and a relative one on
 // the strength. "exact" (the default) plays the planned shot as it is.
 struct ShotError {
     float aimDegrees = 0; // standard deviation of the aim angle
     float strength = 0;   // standard deviation of the strength, as a fraction of it
-    bool exact() const { return aimDegrees <= 0 && strength <= 0; }
+    [[nodiscard]] bool exact() const { return aimDegrees <= 0 && strength <= 0; }
 };
 enum class Difficulty { Exact, Hard, Medium, Easy };
 // "exact", "hard", "medium", "easy" (any case); anything else is "exact".
-Difficulty DifficultyFromName(const std::string& name);
-const char* DifficultyName(Difficulty d);
-ShotError ErrorFor(Difficulty d);
+[[nodiscard]] Difficulty DifficultyFromName(const std::string& name);
+[[nodiscard]] const char* DifficultyName(Difficulty d);
+[[nodiscard]] ShotError ErrorFor(Difficulty d);
 
 } // namespace opponent

@@ -45,7 +45,7 @@ public:
     // Waits DisableMeshTime, hides the ball and parks it on the holding spot.
     zb::Routine HoldBallAwhile(bool isjoker);
     // True (and isNetBallPending) when one of the balls lies within 0.5 of the holding spot.
-    bool IsBallsInPos(const std::vector<zb::Object*>& balls);
+    [[nodiscard]] bool IsBallsInPos(const std::vector<zb::Object*>& balls);
     // The ball rolls down the net (the net's release calls it): its rolling loop plays until it settles.
     void StartNetMovingSound();
 

@@ -169,9 +169,9 @@ public:
     // Blended turn of the cue toward a table point, about z only (the stroke then goes toward the point).
     void TurnCueToward(zb::Vec3 target, float blend);
     // True when every ball in play is at rest (exactly, as the sleep thresholds make it).
-    bool AllBallsResting() const;
+    [[nodiscard]] bool AllBallsResting() const;
     // The table's layers (cue ball normal and travel) as the strike and the correction use them.
-    bool onTravelLayer() const;
+    [[nodiscard]] bool onTravelLayer() const;
 
     // The cue ball met a ball since the strike (the physics resolves that touch at its exact moment).
     void onCollisionEnter(const zb::Collision& collision) override;

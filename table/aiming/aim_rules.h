@@ -10,18 +10,18 @@ namespace aiming {
 
 // Aim stat of the cue catalogue (0 to 4) to the length factor of the object-ball and deflection lines:
 // 0.6, 0.7, 0.8, 0.9, 1.0.
-float MakeDecimalNosForCueAim(int dec);
+[[nodiscard]] float MakeDecimalNosForCueAim(int dec);
 
 // |atan2(B.x - C.x, B.y - C.y) - atan2(B.x - A.x, B.y - A.y)| in degrees (0 to 360). The x difference is
 // the first argument on purpose: the deflection test below is written against exactly this measure.
-float AngleBetweenThreePoints(zb::Vec3 A, zb::Vec3 B, zb::Vec3 C);
+[[nodiscard]] float AngleBetweenThreePoints(zb::Vec3 A, zb::Vec3 B, zb::Vec3 C);
 
 // The cue turns about z only. To point the stroke (from the detector behind the ball through the ball
 // centre) at `target`, the cue's angle is the direction angle of target - ball plus 180 degrees, in [0, 360).
-float CueAngleDegrees(zb::Vec3 ball, zb::Vec3 target);
-zb::Quat CueRotationToward(zb::Vec3 ball, zb::Vec3 target);
+[[nodiscard]] float CueAngleDegrees(zb::Vec3 ball, zb::Vec3 target);
+[[nodiscard]] zb::Quat CueRotationToward(zb::Vec3 ball, zb::Vec3 target);
 // One blended step of that turn: t is the blend (10 x frame time for the tap turn), capped at 1.
-zb::Quat TurnCueToward(zb::Quat current, zb::Vec3 ball, zb::Vec3 target, float t);
+[[nodiscard]] zb::Quat TurnCueToward(zb::Quat current, zb::Vec3 ball, zb::Vec3 target, float t);
 
 // One frame of the drag turn (RotateCueII step 3) while a drag is under way and not in its first frame.
 struct DragFrame {
@@ -34,10 +34,10 @@ struct DragFrame {
 };
 // Degrees the cue's z angle grows by. The larger axis wins; its sign follows the side of the ball the
 // pointer is on, so dragging "around" the ball turns the cue the way the finger goes.
-float DragTurnDegrees(const DragFrame& frame);
+[[nodiscard]] float DragTurnDegrees(const DragFrame& frame);
 // The cue's rotation after a turn of `degrees` about z (x and y Euler angles kept). When the aim line ends
 // on a legal ball the turn is blended by 100 x frame time (capped at 1), so a fine aim is easier to hold.
-zb::Quat ApplyDragTurn(zb::Quat current, float degrees, bool blend, float deltaTime);
+[[nodiscard]] zb::Quat ApplyDragTurn(zb::Quat current, float degrees, bool blend, float deltaTime);
 
 // The object-ball line and the cue ball's deflection after the contact (DrawHeadLine).
 struct HeadLine {
@@ -47,8 +47,8 @@ struct HeadLine {
 // linePos: the cue-ball centre; endPosition: the cue-ball centre at contact; collisionSphere: the contact
 // point pushed out by one radius along the hit normal; hitBall: the object ball's centre; cueRight and
 // cueUp: the cue's right axis (along the stick) and up axis (across it, in the table plane).
-HeadLine ComputeHeadLine(zb::Vec3 linePos, zb::Vec3 endPosition, zb::Vec3 collisionSphere, zb::Vec3 hitBall,
-                         zb::Vec3 cueRight, zb::Vec3 cueUp, float cueAim);
+[[nodiscard]] HeadLine ComputeHeadLine(zb::Vec3 linePos, zb::Vec3 endPosition, zb::Vec3 collisionSphere,
+                                       zb::Vec3 hitBall, zb::Vec3 cueRight, zb::Vec3 cueUp, float cueAim);
 
 // The ghost circle's outline: segments + 1 points in the circle object's own coordinates, point i at
 // (sin a * xradius, cos a * yradius, 0) with a = 20 + i * 360 / segments degrees.
@@ -77,6 +77,6 @@ struct AimGuides {
     CardAction cards = CardAction::Keep; // the aimed rank's cards
     CardAction joker = CardAction::Keep; // the shooter's joker card
 };
-AimGuides DecideGuides(const AimSituation& s);
+[[nodiscard]] AimGuides DecideGuides(const AimSituation& s);
 
 } // namespace aiming

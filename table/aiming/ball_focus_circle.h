@@ -36,7 +36,7 @@ protected:
     void onDestroy() override;
 
 private:
-    bool ballInPlay() const;
+    [[nodiscard]] bool ballInPlay() const;
     void showRing();
     bool playing_ = false;
 };

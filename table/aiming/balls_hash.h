@@ -30,9 +30,9 @@ public:
     float labelWidth() const { return width_; }
 
     // The label text of a ball number (empty for the cue ball and unknown numbers).
-    static std::string LabelText(int number);
+    [[nodiscard]] static std::string LabelText(int number);
     // The number in a tag "Ball<n>" (0 for anything else).
-    static int NumberFromTag(const std::string& tag);
+    [[nodiscard]] static int NumberFromTag(const std::string& tag);
 
 protected:
     void start() override;
@@ -41,7 +41,7 @@ protected:
 
 private:
     void setUp();
-    bool onTable() const;
+    [[nodiscard]] bool onTable() const;
     bool shown_ = false;
     float width_ = 0;
 };

@@ -49,14 +49,16 @@ public:
     void RubbedCardDown();
     void RubJokerUp();
     void RubJokerDown();
-    static float MakeDecimalNosForCueAim(int dec) { return aiming::MakeDecimalNosForCueAim(dec); }
+    [[nodiscard]] static float MakeDecimalNosForCueAim(int dec) {
+        return aiming::MakeDecimalNosForCueAim(dec);
+    }
     static float AngleBetweenThreePoints(zb::Vec3 A, zb::Vec3 B, zb::Vec3 C) {
         return aiming::AngleBetweenThreePoints(A, B, C);
     }
 
     // The local player aims now (always on the solo table).
-    bool playersTurn() const;
-    bool isSolo() const;
+    [[nodiscard]] bool playersTurn() const;
+    [[nodiscard]] bool isSolo() const;
     // What the last sweep decided (tests and tools).
     const aiming::AimGuides& lastGuides() const { return guides_; }
     // Frame in which the cue last turned by a drag, a key or a tap (latency checks).
@@ -73,9 +75,9 @@ private:
     void touchTracking();
     void beginDrag(zb::Vec3 worldPoint);
     void turnCue(zb::Quat rotation);
-    bool cueInHand() const;
-    bool ballsRolling() const;
-    bool lineVisible() const;
+    [[nodiscard]] bool cueInHand() const;
+    [[nodiscard]] bool ballsRolling() const;
+    [[nodiscard]] bool lineVisible() const;
     void showLines(bool show);
     void applyGuides(const aiming::AimGuides& g, zb::Object* hitBall);
 

@@ -17,5 +17,5 @@ public:
     std::function<bool()> dialogOpen;
 
     // Degrees to turn for this frame's keys and wheel (0 when there is nothing to do).
-    float TurnDegrees(const zb::InputSystem& input) const;
+    [[nodiscard]] float TurnDegrees(const zb::InputSystem& input) const;
 };

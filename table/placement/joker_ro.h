@@ -21,5 +21,5 @@ public:
     // that runs off the cloth, the nearest free place to `place`; `place` itself when none is free.
     zb::Vec3 FreePlace(zb::Vec3 place) const;
     // Whether some ball lies closer than `clearance` to the place.
-    bool Blocked(zb::Vec3 place) const;
+    [[nodiscard]] bool Blocked(zb::Vec3 place) const;
 };

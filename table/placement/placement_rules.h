@@ -18,7 +18,9 @@ struct BreakArea {
 struct TableBounds {
     float minX = -5.165136f, maxX = 5.202874f;
     float minY = -3.097622f, maxY = 1.804678f;
-    bool contains(zb::Vec2 p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+    [[nodiscard]] bool contains(zb::Vec2 p) const {
+        return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+    }
     zb::Vec2 clamp(zb::Vec2 p) const;
 };
 
@@ -37,7 +39,7 @@ zb::Vec2 OneOnOneGabPoint(const BreakArea& area, int k);
 zb::Vec2 GetRightMostAnglePoint(const BreakArea& area);
 
 // True when `p` lies within kHandClearance in both x and y of any of `balls`.
-bool NearAnyBall(zb::Vec2 p, const std::vector<zb::Vec3>& balls);
+[[nodiscard]] bool NearAnyBall(zb::Vec2 p, const std::vector<zb::Vec3>& balls);
 
 // Drag of the cue ball in hand: the pointer point `p` (at the cue ball's depth) kept in the half disc of
 // radius 1 around the break marker on its side of smaller x. z is kept from `currentZ`.
@@ -55,8 +57,8 @@ struct RespotResult {
 // within kRespotClearance of. balls[0] is the cue ball (lying on firstPos, so it always moves the search on
 // to the arc); balls[1..] are the object balls. The search is bounded to one turn around the arc; when all
 // of it is blocked the nearest free point of the table to the break marker is used instead.
-RespotResult FindRespot(zb::Vec2 firstPos, const std::vector<zb::Vec3>& balls, const BreakArea& area,
-                        const TableBounds& bounds = {});
+[[nodiscard]] RespotResult FindRespot(zb::Vec2 firstPos, const std::vector<zb::Vec3>& balls,
+                                      const BreakArea& area, const TableBounds& bounds = {});
 
 // TestMode drag: the pointer clamped to the table area, z kept.
 zb::Vec3 TestModePosition(zb::Vec3 pointer, float currentZ, const TableBounds& bounds = {});

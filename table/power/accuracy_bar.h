@@ -34,6 +34,6 @@ protected:
     void start() override;
 
 private:
-    float pointerWorldY(const zb::PointerEvent& e) const;
+    [[nodiscard]] float pointerWorldY(const zb::PointerEvent& e) const;
     void applyScroll();
 };

@@ -13,23 +13,23 @@ inline constexpr int kMaxShotSteps = 50;
 
 // Where the handle goes for a finger at height `fingerY`: between the bottom (full power) and the rest
 // height (no power), clamped to them.
-float HandleHeight(float fingerY, float bottomY, float restY);
+[[nodiscard]] float HandleHeight(float fingerY, float bottomY, float restY);
 
 // Power steps of a handle at `handleY`: the integer part of |(handle - rest) / (bottom - rest)| * 50.
 // A bar whose bottom equals its rest height has no travel and gives 0 (no shot).
-int ShotSteps(float handleY, float bottomY, float restY);
+[[nodiscard]] int ShotSteps(float handleY, float bottomY, float restY);
 
 // How far the table cue retreats toward its detector while the handle is pulled: half the pull.
-float CueRetreat(float handleY, float restY);
+[[nodiscard]] float CueRetreat(float handleY, float restY);
 
 // Grey level of the handle while pulling: (|handle - rest| * 45 + 80) / 255 for red, green and blue.
-zb::Color PullTint(float handleY, float restY, float alpha);
+[[nodiscard]] zb::Color PullTint(float handleY, float restY, float alpha);
 
 // `from` moved toward `to` by `distance`, never past it (and never backward for a negative distance).
 zb::Vec3 MoveTowards(zb::Vec3 from, zb::Vec3 to, float distance);
 
 // Impulse length of a strike: steps * ((power stat + 1) * 0.001 + 0.05).
-float ImpulseLength(int steps, int powerStat);
+[[nodiscard]] float ImpulseLength(int steps, int powerStat);
 
 // The opponent's pull-back (pullbackCue): progress and displacement after each physics step.
 struct GhostPullState {
@@ -40,12 +40,14 @@ struct GhostPullState {
 // The pull factor of a planned shot: clamp(alldistance / fullPowerDistance * multplyShotPow /
 // clamp(hitAngle, 0.3, 1), 0, 1). Long shots and thin cuts are played harder; the pull ends at
 // cueMaxDisplacement times it.
-float PullStrength(float alldistance, float hitAngle, float multplyShotPow, float fullPowerDistance = 40.0f);
+[[nodiscard]] float PullStrength(float alldistance, float hitAngle, float multplyShotPow,
+                                 float fullPowerDistance = 40.0f);
 // One physics step of `stepSeconds`; returns false when the pull is over (then the shot is requested).
-bool AdvanceGhostPull(GhostPullState& s, float stepSeconds, float alldistance, float hitAngle,
-                      float multplyShotPow, float cueMaxDisplacement, float fullPowerDistance = 40.0f);
+[[nodiscard]] bool AdvanceGhostPull(GhostPullState& s, float stepSeconds, float alldistance, float hitAngle,
+                                    float multplyShotPow, float cueMaxDisplacement,
+                                    float fullPowerDistance = 40.0f);
 // Steps the planner sets from a pull's displacement: int(|d| * 50) / 2.
-int StepsFromDisplacement(float cueDisplacement);
+[[nodiscard]] int StepsFromDisplacement(float cueDisplacement);
 
 // Spin selector: the dragged marker stays on or inside the circle of `radius` around `center` (x and y;
 // the point keeps its own z).

@@ -58,9 +58,9 @@ public:
     void setIndicatorColor();
 
     // The steps the handle stands for now (what a release would give).
-    int CurrentSteps() const;
+    [[nodiscard]] int CurrentSteps() const;
     // The controller of this table.
-    ShotController* controller() const;
+    [[nodiscard]] ShotController* controller() const;
 
     // A release on the bar itself.
     void onPointerUp(const zb::PointerEvent&) override;
@@ -80,7 +80,7 @@ private:
     void restoreIndicatorColor();
     void showSteps(bool show);
     float restY() const { return init_Pos.y; }
-    float bottomY() const;
+    [[nodiscard]] float bottomY() const;
     bool initialised_ = false;
     bool shownOnce_ = false;
     bool ghostShown_ = false; // the bar shows the opponent's pull (read only)

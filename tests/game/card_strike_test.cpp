@@ -206,7 +206,7 @@ TEST(StrikeTest, StruckObjectsAreGoneAfterTheFrameAndANewDealIsSafe) {
     for (int rank : {5, 5, 6})
         cards.SoloDeck.Add(cards_test::cardWithObject(cards, Suit::Clubs, rank, {0, 0, -2}));
     const std::size_t before = t.engine.objectCount();
-    cards.SoloDestroyRank(5);
+    EXPECT_FALSE(cards.SoloDestroyRank(5)) << "a 6 is left";
     t.engine.frame(0.01f);
     // Two card objects (each with its back) went, two grey copies came.
     EXPECT_EQ(t.engine.objectCount(), before - 4 + 2);

@@ -159,7 +159,7 @@ TEST(Jokers, SoloWinNeedsTheEmptyHandTheFaceUpCardAndAJokerInTheSameShot) {
     for (int r : ranks)
         if (r != last) {
             gm.CurrentPottedBalls.push_back(r);
-            t.cards().SoloDestroyRank(r);
+            EXPECT_FALSE(t.cards().SoloDestroyRank(r)) << "the last rank is left";
         }
     // Potting the last rank alone empties the hand but does not win: the joker is missing.
     shotUnderWay(g);

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Tap, ALongPressDoesNotSpoilTheNextTap) {
     TapState s;
-    TapFrame(s, true, false, 1.0, kHere);
+    EXPECT_FALSE(TapFrame(s, true, false, 1.0, kHere)) << "a press alone is no tap";
     EXPECT_FALSE(TapFrame(s, false, true, 2.0, kHere));
     EXPECT_FALSE(TapFrame(s, true, false, 3.0, kHere));
     EXPECT_TRUE(TapFrame(s, false, true, 3.2, kHere));
