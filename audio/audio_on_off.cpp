@@ -9,24 +9,16 @@ void AudioOnOff::start() {
         return;
     if (musicToggle) {
         musicToggle->setIsOn(master->MusicOn(), false);
-        musicListener_ = musicToggle->onValueChanged().addListener([](bool) {
+        keepConnected(musicToggle->onValueChanged().connect([](bool) {
             if (auto* m = SoundMaster::Instance)
                 m->SetMusic(!m->MusicOn());
-        });
+        }));
     }
     if (soundToggle) {
         soundToggle->setIsOn(master->SoundOn(), false);
-        soundListener_ = soundToggle->onValueChanged().addListener([](bool) {
+        keepConnected(soundToggle->onValueChanged().connect([](bool) {
             if (auto* m = SoundMaster::Instance)
                 m->SetSound(!m->SoundOn());
-        });
+        }));
     }
-}
-
-void AudioOnOff::onDestroy() {
-    // The switches may live on after this component (other objects, destroyed later).
-    if (musicToggle && musicListener_ != 0 && !musicToggle->isDestroyed())
-        musicToggle->onValueChanged().removeListener(musicListener_);
-    if (soundToggle && soundListener_ != 0 && !soundToggle->isDestroyed())
-        soundToggle->onValueChanged().removeListener(soundListener_);
 }

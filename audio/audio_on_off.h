@@ -3,7 +3,7 @@
 // starts, and flipping one turns its setting over (the switch's own value is not used, so a switch that
 // got out of step cannot store the opposite of what the player meant).
 #include "platform/core/component.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/signal.h"
 
 namespace zb {
 class Toggle;
@@ -16,8 +16,4 @@ public:
 
 protected:
     void start() override;
-    void onDestroy() override;
-
-private:
-    zb::UiEvent<bool>::ListenerId musicListener_ = 0, soundListener_ = 0;
 };

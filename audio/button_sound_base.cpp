@@ -8,16 +8,8 @@ void ButtonSoundBase::awake() {
     auto* button = object().getComponent<zb::Button>();
     if (!button)
         return;
-    if (listener_ != 0)
-        button->onClick().removeListener(listener_);
-    listener_ = button->onClick().addListener([this] { OnClick(); });
-}
-
-void ButtonSoundBase::onDestroy() {
-    // The button may outlive this component; it must not call into it afterwards.
-    if (auto* button = object().getComponent<zb::Button>(); button && listener_ != 0)
-        button->onClick().removeListener(listener_);
-    listener_ = 0;
+    // The button may outlive this component: the connection ends with it.
+    click_ = button->onClick().connect([this] { OnClick(); });
 }
 
 void ButtonSoundBase::OnClick() {

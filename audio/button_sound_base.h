@@ -4,7 +4,7 @@
 // sound master's clip for that kind of button, as a one-shot with no delay.
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/signal.h"
 
 class SoundMaster;
 
@@ -22,10 +22,9 @@ public:
 
 protected:
     void awake() override;
-    void onDestroy() override;
     // The sound master's clip played when `clickSound` is not set.
     virtual zb::AudioClipPtr defaultClip(const SoundMaster& master) const = 0;
 
 private:
-    zb::UiEvent<>::ListenerId listener_ = 0;
+    zb::Connection click_;
 };

@@ -5,7 +5,7 @@
 
 void VolumeController::start() {
     if (barSlider)
-        listener_ = barSlider->onValueChanged().addListener([this](float) { TweakVolume(); });
+        keepConnected(barSlider->onValueChanged().connect([this](float) { TweakVolume(); }));
     startRoutine(showVolumeWhenReady());
 }
 
@@ -19,9 +19,4 @@ zb::Routine VolumeController::showVolumeWhenReady() {
 void VolumeController::TweakVolume() {
     if (barSlider && SoundMaster::Instance)
         SoundMaster::Instance->SetVolume(barSlider->value());
-}
-
-void VolumeController::onDestroy() {
-    if (barSlider && listener_ != 0 && !barSlider->isDestroyed())
-        barSlider->onValueChanged().removeListener(listener_);
 }

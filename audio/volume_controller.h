@@ -2,7 +2,7 @@
 // Binds the master volume slider: once the sound master exists the slider shows its volume, and moving
 // the slider sets it.
 #include "platform/core/component.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/signal.h"
 
 namespace zb {
 class Slider;
@@ -17,9 +17,7 @@ public:
 
 protected:
     void start() override;
-    void onDestroy() override;
 
 private:
     [[nodiscard]] zb::Routine showVolumeWhenReady();
-    zb::UiEvent<float>::ListenerId listener_ = 0;
 };

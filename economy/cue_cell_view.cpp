@@ -9,7 +9,7 @@
 
 void CueCellView::awake() {
     if (CueBuyButton && !listening_) {
-        CueBuyButton->onClick().addListener([this] { CueBuyButton_OnClick(); });
+        keepConnected(CueBuyButton->onClick().connect([this] { CueBuyButton_OnClick(); }));
         listening_ = true;
     }
 }

@@ -26,29 +26,29 @@ void PackCellView::connectOutlets() {
         return;
     connected_ = true;
     if (expandButton)
-        expandButton->onClick().addListener([this] {
+        keepConnected(expandButton->onClick().connect([this] {
             if (!listView())
                 return;
             listView()->toggleExpanded(dataIndex());
             _data.isExpanded = listView()->isExpanded(dataIndex());
             refreshCellView();
-        });
+        }));
     for (StoreCode* outlet : Purchaser_Outlets) {
         if (!outlet)
             continue;
         auto* button = outlet->object().getComponent<zb::Button>();
         if (auto* platform = outlet->object().getComponent<zb::store::PurchaseButton>()) {
-            platform->onPurchaseComplete().addListener([](const zb::store::Product& p) {
+            keepConnected(platform->onPurchaseComplete().connect([](const zb::store::Product& p) {
                 if (iapManager::Instance)
                     iapManager::Instance->OnPurchaseComplete(p);
-            });
-            platform->onPurchaseFailed().addListener(
+            }));
+            keepConnected(platform->onPurchaseFailed().connect(
                 [](const zb::store::Product& p, zb::store::PurchaseFailureReason reason) {
                     if (iapManager::Instance)
                         iapManager::Instance->OnPurchaseFailed(p, reason);
-                });
+                }));
         } else if (button) {
-            button->onClick().addListener([outlet] { outlet->OpenPurchaseWeb(); });
+            keepConnected(button->onClick().connect([outlet] { outlet->OpenPurchaseWeb(); }));
         }
     }
 }

@@ -17,7 +17,7 @@ void PurchaseWebView::awake() {
     if (Telcom && !telcomcontroller)
         telcomcontroller = Telcom->getComponent<TelComController>();
     if (doneButton)
-        doneButton->onClick().addListener([this] { HideTelcomPurchaseWeb(); });
+        keepConnected(doneButton->onClick().connect([this] { HideTelcomPurchaseWeb(); }));
 }
 
 std::string PurchaseWebView::GenerateUniqueOrderId() {

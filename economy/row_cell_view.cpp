@@ -31,7 +31,7 @@ void RowCellView::awake() {
         return;
     hooked_ = true;
     if (auto* b = object().getComponent<zb::Button>())
-        b->onClick().addListener([this] { OnSelected(); });
+        keepConnected(b->onClick().connect([this] { OnSelected(); }));
 }
 
 void RowCellView::onDestroy() {

@@ -15,7 +15,7 @@ void UIAvatarStorePopup::awake() {
         return;
     hooked_ = true;
     if (auto* w = object().getComponent<zb::PopupWindow>())
-        w->onShown().addListener([this] { Shown(); });
+        keepConnected(w->onShown().connect([this] { Shown(); }));
 }
 
 void UIAvatarStorePopup::Shown() {

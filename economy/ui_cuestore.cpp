@@ -9,11 +9,11 @@
 
 void UICuestore::awake() {
     if (TitleButtonOwn)
-        TitleButtonOwn->onClick().addListener([this] { ShowOwnedCuesStore(); });
+        keepConnected(TitleButtonOwn->onClick().connect([this] { ShowOwnedCuesStore(); }));
     if (TitleButtonStandard)
-        TitleButtonStandard->onClick().addListener([this] { ShowStandardCuesStore(); });
+        keepConnected(TitleButtonStandard->onClick().connect([this] { ShowStandardCuesStore(); }));
     if (TitleButtonDragon)
-        TitleButtonDragon->onClick().addListener([this] { ShowDragonCuesStore(); });
+        keepConnected(TitleButtonDragon->onClick().connect([this] { ShowDragonCuesStore(); }));
 }
 
 void UICuestore::start() {

@@ -11,7 +11,7 @@
 //
 //   UIAnimation::ScaleX(badge, UIAnimation::Style::EaseOut, 0.2f, 1.0f, 0.4f);
 //   auto* slide = UIAnimation::PositionY(panel, Style::Linear, -600, 0, 0.5f, CoordinateSpace::Anchored);
-//   slide->onAnimationFinished.addListener([](const std::string& id) { ... });
+//   keepConnected(slide->onAnimationFinished.connect([](const std::string& id) { ... }));
 //
 // Per frame (while Active): the start delay is used up first (the rest of the frame counts), then the
 // pass advances; at its end the value is set exactly to `to`, then the pass stops (Idle), or a Reset
@@ -23,7 +23,7 @@
 // Pause or Destroy it (or any other) safely.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/signal.h"
 #include "ui_anim/animation_curve.h"
 
 #include <string>
@@ -136,9 +136,9 @@ public:
     bool destroyOnFinished = false; // remove the component when a non-looping pass ends
 
     // End of a pass (for a Reverse loop: of a whole cycle, back at the start); carries `id`.
-    zb::UiEvent<const std::string&> onAnimationFinished;
+    zb::Signal<const std::string&> onAnimationFinished;
     // A Reverse loop turns back at the far end; carries `id`.
-    zb::UiEvent<const std::string&> onLoopReversing;
+    zb::Signal<const std::string&> onLoopReversing;
 
     // ---- Control ----
     // Plays from the beginning (a playing or paused animation restarts). Does nothing once destroyed, or

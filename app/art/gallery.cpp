@@ -143,8 +143,8 @@ public:
         label->setText("Row " + std::to_string(dataIndex + 1) +
                        (list.isExpanded(dataIndex) ? "  (expanded)" : ""));
         auto* b = cell.object().getComponent<Button>();
-        b->onClick().removeAllListeners();
-        b->onClick().addListener([&list, dataIndex, label] {
+        b->onClick().disconnectAll();
+        b->onClick().connectForever([&list, dataIndex, label] {
             list.toggleExpanded(dataIndex);
             label->setText("Row " + std::to_string(dataIndex + 1) +
                            (list.isExpanded(dataIndex) ? "  (expanded)" : ""));
@@ -175,7 +175,7 @@ void widgetsPage(Object& p, Object& popups, PopupManager& manager) {
     disabled.setInteractable(false);
     UiText& clicks = caption(p, "clicks: 0", {x0 + 430, y - 16}, {200, 30}, 20);
     auto count = std::make_shared<int>(0);
-    enabled.onClick().addListener([count, &clicks] {
+    enabled.onClick().connectForever([count, &clicks] {
         clicks.setText("clicks: " + std::to_string(++*count));
         log::info("Gallery button clicked " + std::to_string(*count) + " times");
     });
@@ -235,7 +235,7 @@ void widgetsPage(Object& p, Object& popups, PopupManager& manager) {
         std::snprintf(buf, sizeof buf, "%.2f", v);
         value.setText(buf);
     };
-    slider.onValueChanged().addListener(apply);
+    slider.onValueChanged().connectForever(apply);
     slider.setValue(0.65f);
     // Texts in the five scripts of the dragon cues.
     y -= 130;
@@ -276,10 +276,10 @@ void widgetsPage(Object& p, Object& popups, PopupManager& manager) {
     float bx = 1010, by = kPageTop;
     Button& showModal = ui::button(p, "ShowModal", "Modal");
     RectTransform::of(showModal.object()).place({0, 0}, {0, 1}, {bx, by}, {230, 60});
-    showModal.onClick().addListener([&manager] { manager.show("gallerymodal"); });
+    showModal.onClick().connectForever([&manager] { manager.show("gallerymodal"); });
     Button& showLoading = ui::button(p, "ShowLoading", "Loading");
     RectTransform::of(showLoading.object()).place({0, 0}, {0, 1}, {bx, by - 76}, {230, 60});
-    showLoading.onClick().addListener([&manager, &loading, &engine] {
+    showLoading.onClick().connectForever([&manager, &loading, &engine] {
         manager.show("galleryloading");
         loading.slider()->setValue(0);
         // The bar fills in a second and a half, then the pop-up closes.
@@ -302,7 +302,7 @@ void widgetsPage(Object& p, Object& popups, PopupManager& manager) {
     anim.addState(red);
     Button& play = ui::button(p, "PlayRedCard", "Animator");
     RectTransform::of(play.object()).place({0, 0}, {0, 1}, {bx, by - 152}, {230, 60});
-    play.onClick().addListener([&anim] { anim.play("RedCard"); });
+    play.onClick().connectForever([&anim] { anim.play("RedCard"); });
 }
 
 } // namespace
@@ -358,7 +358,7 @@ void buildGallery(Engine& engine) {
         t.setGraphic(&lit);
         t.setGroup(&group);
         Object* pageObject = pages[std::size_t(i)];
-        t.onValueChanged().addListener([pageObject](bool on) { pageObject->setActive(on); });
+        t.onValueChanged().connectForever([pageObject](bool on) { pageObject->setActive(on); });
         pageObject->setActive(false);
         if (i == 0)
             t.setIsOn(true);

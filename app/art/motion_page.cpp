@@ -182,7 +182,7 @@ void banners(Object& page) {
     label(page, "slides every 3 s", {760, kTop - 210}, {200, 44}, 17);
     Button& next = ui::button(page, "NextBanner", "Next", ui::theme().buttonAlt);
     RectTransform::of(next.object()).place({0, 0}, {0, 1}, {1120, kTop - 210}, {120, 44});
-    next.onClick().addListener([&slider] {
+    next.onClick().connectForever([&slider] {
         slider.MoveLeft(0.2f, [&slider] {
             log::info("Gallery banner moved to page " + std::to_string(slider.current % slider.length));
         });
@@ -238,7 +238,7 @@ void onDemand(Object& page) {
     menu.ScreenWipeInImage = &wipe;
     Button& wipeButton = ui::button(page, "WipeButton", "Wipe");
     RectTransform::of(wipeButton.object()).place({0, 0}, {0, 1}, {180, 214}, {140, 50});
-    wipeButton.onClick().addListener([&menu, &wipe] {
+    wipeButton.onClick().connectForever([&menu, &wipe] {
         wipe.setFillAmount(1);
         menu.ScreenWipeIn();
     });
@@ -255,7 +255,7 @@ void onDemand(Object& page) {
     plateText.setBold(true);
     Button& slideButton = ui::button(page, "SlideButton", "Slide in", ui::theme().buttonAlt);
     RectTransform::of(slideButton.object()).place({0, 0}, {0, 1}, {340, 214}, {140, 50});
-    slideButton.onClick().addListener([&plate] {
+    slideButton.onClick().connectForever([&plate] {
         Object& o = plate.object();
         bool shown = RectTransform::of(o).anchoredPosition().x > 100;
         UIAnimation::PositionX(o, shown ? Style::EaseIn : Style::EaseOut, shown ? -260.0f : 300.0f, 0.6f,

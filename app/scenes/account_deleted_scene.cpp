@@ -12,6 +12,6 @@ void buildAccountDeletedScene(zb::Engine& engine) {
     zb::app::screenLine(screen, "Notice", "This account has no player data any more.", 90, 32);
     zb::app::screenLine(screen, "Hint", "Sign in again to carry on.", 40, 26);
     zb::Button& again = zb::app::screenButton(screen, "SignInAgain", "SIGN IN AGAIN", -80);
-    again.onClick().addListener([&engine] { engine.loadScene(zb::app::configuredStartScene()); });
+    again.onClick().connectForever([&engine] { engine.loadScene(zb::app::configuredStartScene()); });
     zb::app::startBackKey(screen);
 }

@@ -57,7 +57,7 @@ Object& screenCard(Object& c, const std::string& name, const std::string& title,
 void exitKeys(Engine& e, Object& layer, std::function<bool()> before) {
     auto& exit =
         kit::messageWindow(layer, "exit", "Leave the game?", "You can sign in next time.", "LEAVE", "STAY");
-    exit.onConfirm().addListener([&e] { e.quit(); });
+    exit.onConfirm().connectForever([&e] { e.quit(); });
     auto& back = layer.addComponent<kit::BackKey>();
     back.before = std::move(before);
     back.onBack = [] { PopupManager::Instance->show("exit"); };
@@ -92,11 +92,11 @@ void buildAccountScene(Engine& e) {
     signIn.canvas = signInBox.parent();
     signIn.loadingcanvas = &waiting;
     InputField& name = kit::field(signInBox, "Username", "User name", "Your user name", {0, 70});
-    name.onValueChanged().addListener([&signIn](const std::string& t) { signIn.UpdateUsername(t); });
+    name.onValueChanged().connectForever([&signIn](const std::string& t) { signIn.UpdateUsername(t); });
     InputField& pass = kit::field(signInBox, "Password", "Password", "Your password", {0, -30},
                                   int(InputContentType::Password));
-    pass.onValueChanged().addListener([&signIn](const std::string& t) { signIn.UpdatePassword(t); });
-    pass.onSubmit().addListener([&signIn](const std::string&) { signIn.SignIn(); });
+    pass.onValueChanged().connectForever([&signIn](const std::string& t) { signIn.UpdatePassword(t); });
+    pass.onSubmit().connectForever([&signIn](const std::string&) { signIn.SignIn(); });
     signIn.errorText = &errorLine(signInBox, {0, -88});
     kit::button(signInBox, "SignIn", "SIGN IN", {0.5f, 0}, {110, 44}, {200, 60}, kit::kGreen,
                 [&signIn] { signIn.SignIn(); });
@@ -113,13 +113,13 @@ void buildAccountScene(Engine& e) {
     create.loadingcanvas = &waiting;
     InputField& newName =
         kit::field(createBox, "Username", "User name", "3 to 20 letters or digits", {0, 120});
-    newName.onValueChanged().addListener([&create](const std::string& t) { create.UpdateUsername(t); });
+    newName.onValueChanged().connectForever([&create](const std::string& t) { create.UpdateUsername(t); });
     InputField& mail = kit::field(createBox, "Email", "E-mail", "you@example.com", {0, 30},
                                   int(InputContentType::EmailAddress));
-    mail.onValueChanged().addListener([&create](const std::string& t) { create.UpdateEmailAddress(t); });
+    mail.onValueChanged().connectForever([&create](const std::string& t) { create.UpdateEmailAddress(t); });
     InputField& newPass = kit::field(createBox, "Password", "Password", "8+ with A-Z, a-z and 0-9", {0, -60},
                                      int(InputContentType::Password));
-    newPass.onValueChanged().addListener([&create](const std::string& t) { create.UpdatePassword(t); });
+    newPass.onValueChanged().connectForever([&create](const std::string& t) { create.UpdatePassword(t); });
     create.errorText = &errorLine(createBox, {0, -122});
     kit::button(createBox, "Create", "CREATE", {0.5f, 0}, {110, 40}, {200, 60}, kit::kGreen,
                 [&create] { create.CreateAcount(); });
@@ -139,7 +139,7 @@ void buildAccountScene(Engine& e) {
     deviceLogIn.popup = device.object().getComponent<PopupWindow>();
     deviceLogIn.loadingcanvas = &waiting;
     deviceLogIn.errortext = device.descriptionTextComponent();
-    device.onConfirm().addListener([&deviceLogIn] { deviceLogIn.SignIn(); });
+    device.onConfirm().connectForever([&deviceLogIn] { deviceLogIn.SignIn(); });
 
     kit::button(b, "SignIn", "SIGN IN", {0.5f, 0.5f}, {0, 60}, {360, 64}, kit::kGreen, [&options, &signIn] {
         options.setActive(false);
@@ -235,7 +235,7 @@ SignManager& buildEmailSignIn(Engine& e) {
     };
     auto& exit =
         kit::messageWindow(c, "exit", "Leave the game?", "You can sign in next time.", "LEAVE", "STAY");
-    exit.onConfirm().addListener([&e] { e.quit(); });
+    exit.onConfirm().connectForever([&e] { e.quit(); });
     back.onBack = [&exit] {
         if (exit.isOpen())
             exit.close();

@@ -31,16 +31,16 @@ void buildDeviceStartScene(zb::Engine& engine) {
 
     // A dialog without a retry keeps its one button in the middle.
     if (auto* window = errorDialog.object().getComponent<zb::PopupWindow>())
-        window->onShown().addListener([&errorDialog] {
+        window->onShown().connectForever([&errorDialog] {
             zb::Button* cancel = errorDialog.cancelButton();
             bool alone = !errorDialog.confirmButton()->object().activeSelf();
             zb::RectTransform::of(cancel->object())
                 .place({0.5f, 0}, {0.5f, 0}, {alone ? 0.0f : -110.0f, 22}, {200, 60});
         });
-    errorDialog.onConfirm().addListener([&check] { check.Repress(); });
-    errorDialog.onCancel().addListener([&check] { check.Cancle(); });
-    updateDialog.onConfirm().addListener([&check] { check.OpenPlayStore(); });
-    updateDialog.onCancel().addListener([&check] { check.Cancle(); });
+    errorDialog.onConfirm().connectForever([&check] { check.Repress(); });
+    errorDialog.onCancel().connectForever([&check] { check.Cancle(); });
+    updateDialog.onConfirm().connectForever([&check] { check.OpenPlayStore(); });
+    updateDialog.onCancel().connectForever([&check] { check.Cancle(); });
     // Escape answers an error or update dialog as its QUIT does; otherwise it asks whether to leave.
     zb::app::startBackKey(screen, [&check, &errorDialog, &updateDialog] {
         if (!errorDialog.isOpen() && !updateDialog.isOpen())

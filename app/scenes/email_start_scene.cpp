@@ -46,7 +46,7 @@ void buildEmailStartScene(zb::Engine& engine) {
     check.ResponseMessage = &message;
     check.ButtonText = button.object().getComponentInChildren<zb::UiText>(true);
     check.SignObj = &sign.object();
-    button.onClick().addListener([&check] { check.DialogButtonPress(); });
+    button.onClick().connectForever([&check] { check.DialogButtonPress(); });
     // While the sign-in boxes are up their own back key answers; before that it asks whether to leave.
     zb::app::startBackKey(screen, [&sign] { return sign.object().activeInHierarchy(); });
 }

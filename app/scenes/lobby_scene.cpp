@@ -55,7 +55,7 @@ void header(Object& c, UILobby& lobby) {
     lobby.userAvatar = &avatar;
     // The avatar opens the account pop-up.
     auto& open = avatar.object().parent()->parent()->addComponent<Button>();
-    open.onClick().addListener([] { menu_popups::show("account"); });
+    open.onClick().connectForever([] { menu_popups::show("account"); });
     lobby.nameText = &kit::label(b, "Name", "", 28, {0, 0.5f}, {262, 14}, {240, 34}, kit::kText, true);
     lobby.nameText->setAlignment(TextAlign::MiddleLeft);
     Image& lvl = ui::panel(b, "Level", kit::kGold, 14);
@@ -174,7 +174,7 @@ void buildLobbyScene(Engine& e) {
     kit::messageWindow(layer, menu_popups::kEntryFailed, "Table not opened", "");
     auto& exit = kit::messageWindow(layer, "exit", "Leave the game?", "Your coins and cues are saved.",
                                     "LEAVE", "STAY");
-    exit.onConfirm().addListener([&e] { e.quit(); });
+    exit.onConfirm().connectForever([&e] { e.quit(); });
     buildAccountPopup(layer);
     buildLeaderboardPopup(layer);
 

@@ -119,7 +119,7 @@ Button& button(Object& parent, const std::string& name, const std::string& label
     RectTransform::of(b.object()).place(anchor, kCentre, position, size);
     pillLook(b, size, textSize);
     if (onClick)
-        b.onClick().addListener(std::move(onClick));
+        b.onClick().connectForever(std::move(onClick));
     return b;
 }
 

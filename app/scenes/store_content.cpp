@@ -167,15 +167,15 @@ ZembroShop& buildShop(Object& parent, Vec2 size) {
         setTab(coinTab, chosen == &coinTab);
         setTab(cashTab, chosen == &cashTab);
     };
-    cueTab.onClick().addListener([&shop, tabs, &cueTab] {
+    cueTab.onClick().connectForever([&shop, tabs, &cueTab] {
         tabs(&cueTab);
         shop.ShowCueStore();
     });
-    coinTab.onClick().addListener([&shop, tabs, &coinTab] {
+    coinTab.onClick().connectForever([&shop, tabs, &coinTab] {
         tabs(&coinTab);
         shop.ShowCoinStore();
     });
-    cashTab.onClick().addListener([&shop, tabs, &cashTab] {
+    cashTab.onClick().connectForever([&shop, tabs, &cashTab] {
         tabs(&cashTab);
         shop.ShowCashStore();
     });
@@ -217,7 +217,7 @@ PurchaseWebView& buildPurchasePlumbing(Engine& engine, Object& overlay) {
         button(box.object(), "Done", "Done", {0.5f, 0}, {-110, 22}, {190, 56}, ui::theme().button, 26);
     Button& close =
         button(box.object(), "WebClose", "Close", {0.5f, 0}, {0, 22}, {190, 56}, ui::theme().buttonAlt, 26);
-    close.onClick().addListener([&web] { web.HideTelcomPurchaseWeb(); });
+    close.onClick().connectForever([&web] { web.HideTelcomPurchaseWeb(); });
     // Close sits in the middle, or beside Done when the page is in the desktop browser.
     struct CloseBesideDone : Component {
         Object* done = nullptr;
@@ -336,12 +336,12 @@ ChestTime& buildChest(Object& parent, Object& popups, bool compact, const ChestD
             info.setDescriptionText(chestClaimMessage(r));
             info.open();
         };
-        lootBox.onConfirm().addListener([&chest, claimed] { chest.ClaimLootBox(claimed); });
-        exchange.onConfirm().addListener([&chest, claimed] { chest.BuyTimeWithCash(claimed); });
+        lootBox.onConfirm().connectForever([&chest, claimed] { chest.ClaimLootBox(claimed); });
+        exchange.onConfirm().connectForever([&chest, claimed] { chest.BuyTimeWithCash(claimed); });
     }
-    skip.onClick().addListener([showExchange] { showExchange(); });
+    skip.onClick().connectForever([showExchange] { showExchange(); });
     // While the chest waits its button offers to skip the wait; once ready its loot box opens by itself.
-    chestButton.onClick().addListener([&chest, showLootBox, showExchange] {
+    chestButton.onClick().connectForever([&chest, showLootBox, showExchange] {
         if (chest.claimable())
             showLootBox();
         else
@@ -386,7 +386,7 @@ FreeCoinsTime& buildFreeGift(Object& screen, Object& popups, const GiftLayout& l
     gift.timertext->setRaycastTarget(false);
     RectTransform::of(gift.timertext->object())
         .place(layout.timer.anchor, layout.timer.anchor, layout.timer.position, layout.timer.size);
-    freeButton.onClick().addListener([&gift] { gift.OpenFreeCoinGiftBox(); });
+    freeButton.onClick().connectForever([&gift] { gift.OpenFreeCoinGiftBox(); });
 
     // The coin flight: from the free button to the coin balance.
     Object& flight = ui::child(screen, "CoinsGivingAnimie");
@@ -417,7 +417,7 @@ FreeCoinsTime& buildFreeGift(Object& screen, Object& popups, const GiftLayout& l
                                    "Here are 1000 coins to keep you playing.", "Collect");
     join.windows.push_back(noInternet.object().getComponent<PopupWindow>());
     join.windows.push_back(giftBox.object().getComponent<PopupWindow>());
-    giftBox.onConfirm().addListener([&gift] { gift.ReceiveGiftCoins(); });
+    giftBox.onConfirm().connectForever([&gift] { gift.ReceiveGiftCoins(); });
     gift.onClaimed = [&gift](bool kept) {
         if (gift.timertext)
             gift.timertext->setText(kept ? "Collected" : "Not added: try again");

@@ -188,7 +188,7 @@ void buildStoreScene(zb::Engine& engine) {
     zb::Button& play =
         button(header.object(), "PlayButton", "PLAY", {1, 0.5f}, {-18, 0}, {96, 56}, ui::theme().button, 24);
     // The two-player table, where the cue in use sets the force and the aim lines.
-    play.onClick().addListener(
+    play.onClick().connectForever(
         [&loader, table = settings.get("store.play_scene", "4.Online")] { loader.LoadScene(table); });
 
     // The shop: three tabs over the cue store and the pack lists.
@@ -245,9 +245,9 @@ void buildStoreScene(zb::Engine& engine) {
     popupWindow.setId("avatarstore");
     avatarPopup.addComponent<UIAvatarStorePopup>().AvatarsStoreObject = &avatarBox.object();
     zb::Button& closeAvatars = button(avatarBox.object(), "Close", "Done", {0.5f, 0}, {0, 22}, {220, 60});
-    closeAvatars.onClick().addListener([&popupWindow] { popupWindow.close(); });
+    closeAvatars.onClick().connectForever([&popupWindow] { popupWindow.close(); });
     avatarPopup.setActive(false);
-    avatarButton.onClick().addListener([] {
+    avatarButton.onClick().connectForever([] {
         if (zb::PopupManager::Instance)
             zb::PopupManager::Instance->show("avatarstore");
     });

@@ -142,19 +142,19 @@ void addSoloMenu(zb::Engine& e, zb::Object& canvas, zb::Object& popups, zb::Butt
     free.RestartText = menu.RestartText;
     auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", -28, kit::kRed);
     auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -100, kit::kQuiet);
-    restart.onClick().addListener([&menu] { menu.ShowRestartMenu(); });
-    exit.onClick().addListener([&menu] { menu.ShowExitMenu(); });
-    resume.onClick().addListener([&menu] { menu.HideMenu(); });
-    m.outside->onClick().addListener([&menu] { menu.HideMenu(); });
-    menuButton.onClick().addListener([&menu] { menu.ShowMenu(); });
+    restart.onClick().connectForever([&menu] { menu.ShowRestartMenu(); });
+    exit.onClick().connectForever([&menu] { menu.ShowExitMenu(); });
+    resume.onClick().connectForever([&menu] { menu.HideMenu(); });
+    m.outside->onClick().connectForever([&menu] { menu.HideMenu(); });
+    menuButton.onClick().connectForever([&menu] { menu.ShowMenu(); });
 
     auto& restartDialog = dialog(popups, SoloRestartPopup::kId, "RESTART", restartDescription(), "RESTART");
     restartDialog.object().addComponent<SoloRestartPopup>();
     auto* window = restartDialog.object().getComponent<zb::PopupWindow>();
-    window->onShown().addListener(
+    window->onShown().connectForever(
         [&restartDialog] { restartDialog.setDescriptionText(restartDescription()); });
     // The free restart first; once it is used, a restart costs the entry fee.
-    restartDialog.onConfirm().addListener([&menu, &free] {
+    restartDialog.onConfirm().connectForever([&menu, &free] {
         if (GameMenu::FreeRestartUsed())
             menu.RestartSolo();
         else
@@ -163,7 +163,7 @@ void addSoloMenu(zb::Engine& e, zb::Object& canvas, zb::Object& popups, zb::Butt
     auto& exitDialog = dialog(popups, SoloExitPopup::kId, "EXIT",
                               "Leave this table? The entry fee is not returned.", "EXIT", true);
     exitDialog.object().addComponent<SoloExitPopup>();
-    exitDialog.onConfirm().addListener([&menu] { menu.ExitGame(); });
+    exitDialog.onConfirm().connectForever([&menu] { menu.ExitGame(); });
     out.solo = &menu;
     out.game = &free;
     (void)e;
@@ -176,15 +176,15 @@ void addBotMenu(zb::Object& canvas, zb::Object& popups, zb::Button& menuButton, 
     menu.clicktohide = m.outside;
     auto& exit = panelButton(*m.panel, "ExitButton", "EXIT", 0, kit::kRed);
     auto& resume = panelButton(*m.panel, "ResumeButton", "RESUME", -72, kit::kQuiet);
-    exit.onClick().addListener([&menu] { menu.ShowExitMenu(); });
-    resume.onClick().addListener([&menu] { menu.HideMenu(); });
-    m.outside->onClick().addListener([&menu] { menu.HideMenu(); });
-    menuButton.onClick().addListener([&menu] { menu.ShowMenu(); });
+    exit.onClick().connectForever([&menu] { menu.ShowExitMenu(); });
+    resume.onClick().connectForever([&menu] { menu.HideMenu(); });
+    m.outside->onClick().connectForever([&menu] { menu.HideMenu(); });
+    menuButton.onClick().connectForever([&menu] { menu.ShowMenu(); });
     auto& exitDialog =
         dialog(popups, OnlineExitPopup::kId, "LEAVE THE MATCH",
                "Leave this match? It counts as lost and the entry fee is not returned.", "LEAVE", true);
     exitDialog.object().addComponent<OnlineExitPopup>();
-    exitDialog.onConfirm().addListener([&menu] { menu.ExitGame(); });
+    exitDialog.onConfirm().connectForever([&menu] { menu.ExitGame(); });
     out.bot = &menu;
 }
 

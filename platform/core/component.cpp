@@ -59,6 +59,16 @@ void Component::cancelInvoke(std::string_view name) {
 void Component::cancelInvoke() {
     engine().cancelInvoke(this, {}, true);
 }
+
+void Component::keepConnected(Connection connection) {
+    if (destroyed_)
+        return; // disconnected at once: nothing may call a destroyed component
+    connections_.push_back(std::move(connection));
+}
+
+void Component::dropConnections() {
+    connections_.clear();
+}
 bool Component::isInvoking(std::string_view name) const {
     return engine().isInvoking(this, name);
 }

@@ -3,12 +3,14 @@
 // awake (once, when first active), onEnable, start (before the first update), update / fixedUpdate /
 // lateUpdate, onDisable, onDestroy; plus application focus and quit.
 #include "platform/core/routine.h"
+#include "platform/core/signal.h"
 
 #include <any>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace zb {
 
@@ -47,6 +49,12 @@ public:
     void cancelInvoke();
     bool isInvoking(std::string_view name) const;
 
+    // Keeps a signal's connection while the component lives: it is disconnected when the component is
+    // destroyed, so a slot that reaches the component is never called after it.
+    void keepConnected(Connection connection);
+    // Disconnects every connection kept so far (a screen that stops listening while it is hidden).
+    void dropConnections();
+
     // Named messages: register in awake(); Object::sendMessage calls them. An argument arrives as std::any.
     void handleMessage(std::string name, std::function<void()> handler);
     void handleMessage(std::string name, std::function<void(const std::any&)> handler);
@@ -79,6 +87,7 @@ private:
     bool enableCalled_ = false; // onEnable ran without a matching onDisable yet
     bool destroyed_ = false;
     std::unordered_map<std::string, std::function<void(const std::any*)>> messages_;
+    std::vector<Connection> connections_;
 };
 
 } // namespace zb

@@ -60,6 +60,7 @@ void Engine::shutdown() {
             c->destroyed_ = true;
             if (c->awoken_)
                 c->onDestroy();
+            c->dropConnections();
         }
     for (auto* c : components_)
         for (auto* s : systems_)
@@ -464,6 +465,7 @@ void Engine::finishFrame() {
         noteLiveSetChanged();
         if (c->awoken_)
             c->onDestroy();
+        c->dropConnections();
         scheduler_.stopAll(c);
         cancelInvoke(c, {}, true);
         for (auto* s : systems_)
@@ -523,6 +525,7 @@ void Engine::destroyNow(Object& object) {
             c->destroyed_ = true;
             if (c->awoken_)
                 c->onDestroy();
+            c->dropConnections();
         }
     for (auto* o : all) {
         for (auto& c : o->components_) {

@@ -88,8 +88,8 @@ void LocalPurchaseService::purchase(const std::string& productId, Completed comp
     dialog_ = &ui::modalWindow(*canvas_, "storeconfirmation");
     dialog_->setTitle("Store");
     dialog_->setDescriptionText("Buy " + asked.title + " for " + asked.price + "?");
-    dialog_->onConfirm().addListener([this] { finish(true); });
-    dialog_->onCancel().addListener([this] { finish(false); });
+    dialogAnswers_[0] = dialog_->onConfirm().connect([this] { finish(true); });
+    dialogAnswers_[1] = dialog_->onCancel().connect([this] { finish(false); });
     dialog_->open();
 }
 

@@ -3,6 +3,7 @@
 // confirmation "Buy <title> for <price>?", whose confirm completes it and whose cancel fails it with
 // UserCancelled. One purchase at a time: another one while a confirmation is open fails with
 // ExistingPurchasePending.
+#include "platform/core/signal.h"
 #include "platform/store/purchase_service.h"
 
 #include <map>
@@ -34,6 +35,7 @@ private:
     Failed failed_;
     Object* canvas_ = nullptr;
     ModalWindow* dialog_ = nullptr;
+    Connection dialogAnswers_[2]; // confirm, cancel
 };
 
 } // namespace zb::store

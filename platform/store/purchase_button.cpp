@@ -7,7 +7,7 @@ namespace zb::store {
 
 void PurchaseButton::awake() {
     if (auto* b = object().getComponent<Button>())
-        b->onClick().addListener([this] { purchase(); });
+        keepConnected(b->onClick().connect([this] { purchase(); }));
 }
 
 void PurchaseButton::onDestroy() {

@@ -2,8 +2,8 @@
 // A button bound to a platform-store product: a click buys the product through the purchase service and
 // raises the completion or the failure notification (the store's handlers listen to them).
 #include "platform/core/component.h"
+#include "platform/core/signal.h"
 #include "platform/store/purchase_service.h"
-#include "platform/ui/ui_event.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +14,8 @@ class PurchaseButton : public Component {
 public:
     std::string productId;
 
-    UiEvent<const Product&>& onPurchaseComplete() { return complete_; }
-    UiEvent<const Product&, PurchaseFailureReason>& onPurchaseFailed() { return failed_; }
+    Signal<const Product&>& onPurchaseComplete() { return complete_; }
+    Signal<const Product&, PurchaseFailureReason>& onPurchaseFailed() { return failed_; }
 
     void purchase();
 
@@ -24,8 +24,8 @@ protected:
     void onDestroy() override;
 
 private:
-    UiEvent<const Product&> complete_;
-    UiEvent<const Product&, PurchaseFailureReason> failed_;
+    Signal<const Product&> complete_;
+    Signal<const Product&, PurchaseFailureReason> failed_;
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 

@@ -2,8 +2,8 @@
 // A one-line text entry: a click gives it the keyboard, typed text goes in at the caret, Backspace,
 // Delete, the arrows, Home and End edit, Ctrl+V pastes from the clipboard, Return ends the edit. Password
 // fields show one mask character per letter and never copy their text out. A click elsewhere ends the edit.
+#include "platform/core/signal.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_event.h"
 
 #include <string>
 
@@ -48,9 +48,9 @@ public:
     Image* caretImage() const { return caretImage_; }
     void setCaretImage(Image* i);
 
-    UiEvent<const std::string&>& onValueChanged() { return onValueChanged_; }
-    UiEvent<const std::string&>& onEndEdit() { return onEndEdit_; }
-    UiEvent<const std::string&>& onSubmit() { return onSubmit_; }
+    Signal<const std::string&>& onValueChanged() { return onValueChanged_; }
+    Signal<const std::string&>& onEndEdit() { return onEndEdit_; }
+    Signal<const std::string&>& onSubmit() { return onSubmit_; }
 
     // Editing operations (the keyboard handling uses them; tests and scripts may too).
     void insert(std::string_view utf8);
@@ -83,7 +83,7 @@ private:
     UiText* textComponent_ = nullptr;
     UiText* placeholder_ = nullptr;
     Image* caretImage_ = nullptr;
-    UiEvent<const std::string&> onValueChanged_, onEndEdit_, onSubmit_;
+    Signal<const std::string&> onValueChanged_, onEndEdit_, onSubmit_;
 };
 
 } // namespace zb

@@ -15,7 +15,7 @@ PopupWindow* ModalWindow::window() const {
 void ModalWindow::setConfirmButton(Button* b) {
     confirm_ = b;
     if (b)
-        b->onClick().addListener([this] {
+        confirmClick_ = b->onClick().connect([this] {
             onConfirm_.invoke();
             close();
         });
@@ -24,7 +24,7 @@ void ModalWindow::setConfirmButton(Button* b) {
 void ModalWindow::setCancelButton(Button* b) {
     cancel_ = b;
     if (b)
-        b->onClick().addListener([this] {
+        cancelClick_ = b->onClick().connect([this] {
             onCancel_.invoke();
             close();
         });

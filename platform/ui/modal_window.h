@@ -2,7 +2,7 @@
 // A dialog with a description text and up to two buttons (confirm, cancel), shown over everything with a
 // dark backdrop that takes every touch behind it.
 #include "platform/core/component.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/signal.h"
 
 #include <string>
 
@@ -31,8 +31,8 @@ public:
     void close();
     bool isOpen() const;
 
-    UiEvent<>& onConfirm() { return onConfirm_; }
-    UiEvent<>& onCancel() { return onCancel_; }
+    Signal<>& onConfirm() { return onConfirm_; }
+    Signal<>& onCancel() { return onCancel_; }
     void onCloned(const CloneMap& map) override;
 
 private:
@@ -41,8 +41,9 @@ private:
     UiText* description_ = nullptr;
     Button* confirm_ = nullptr;
     Button* cancel_ = nullptr;
+    Connection confirmClick_, cancelClick_;
     std::string descriptionValue_;
-    UiEvent<> onConfirm_, onCancel_;
+    Signal<> onConfirm_, onCancel_;
 };
 
 } // namespace zb

@@ -3,7 +3,7 @@
 // closed, it is hidden and its closed notification runs once. A window whose object is switched off by
 // other code counts as closed too. It may carry a progress slider (the loading pop-up).
 #include "platform/core/component.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/signal.h"
 
 #include <functional>
 #include <string>
@@ -32,8 +32,8 @@ public:
     void close();
     bool isShowing() const { return showing_; }
 
-    UiEvent<>& onShown() { return onShown_; }
-    UiEvent<>& onClosed() { return onClosedEvent_; }
+    Signal<>& onShown() { return onShown_; }
+    Signal<>& onClosed() { return onClosedEvent_; }
     void onCloned(const CloneMap& map) override;
 
 protected:
@@ -50,7 +50,7 @@ private:
     bool showing_ = false;
     bool closing_ = false;
     std::function<void()> pendingClosed_;
-    UiEvent<> onShown_, onClosedEvent_;
+    Signal<> onShown_, onClosedEvent_;
     PopupManager* manager_ = nullptr;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // A value between a minimum and a maximum, shown by a fill rectangle and a handle, set by dragging along
 // the slider or from code. Values are always clamped (and rounded for whole-number sliders).
+#include "platform/core/signal.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_event.h"
 
 namespace zb {
 
@@ -24,7 +24,7 @@ public:
     void setNormalizedValue(float t, bool notify = true);
     SliderDirection direction() const { return direction_; }
     void setDirection(SliderDirection d);
-    UiEvent<float>& onValueChanged() { return onValueChanged_; }
+    Signal<float>& onValueChanged() { return onValueChanged_; }
 
     // The rectangle stretched from the start to the value, and the one that sits at the value.
     RectTransform* fillRect() const { return fill_; }
@@ -47,7 +47,7 @@ private:
     SliderDirection direction_ = SliderDirection::LeftToRight;
     RectTransform* fill_ = nullptr;
     RectTransform* handle_ = nullptr;
-    UiEvent<float> onValueChanged_;
+    Signal<float> onValueChanged_;
 };
 
 } // namespace zb

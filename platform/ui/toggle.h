@@ -1,8 +1,8 @@
 #pragma once
 // An on/off switch: a click flips it, the graphic (a check mark) shows while it is on, and a group keeps
 // at most one of its toggles on (tabs, choices).
+#include "platform/core/signal.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_event.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ public:
     bool isOn() const { return isOn_; }
     // Sets the state; onValueChanged is raised when it changes and `notify` is set.
     void setIsOn(bool on, bool notify = true);
-    UiEvent<bool>& onValueChanged() { return onValueChanged_; }
+    Signal<bool>& onValueChanged() { return onValueChanged_; }
 
     UiGraphic* graphic() const { return graphic_; }
     void setGraphic(UiGraphic* g);
@@ -39,7 +39,7 @@ private:
     UiGraphic* graphic_ = nullptr;
     ToggleGroup* group_ = nullptr;
     ToggleGroup* pendingGroup_ = nullptr;
-    UiEvent<bool> onValueChanged_;
+    Signal<bool> onValueChanged_;
 };
 
 class ToggleGroup : public Component {

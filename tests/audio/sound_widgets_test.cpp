@@ -50,11 +50,11 @@ TEST_F(SoundWidgetsTest, AButtonSoundHooksOnceAlsoOnCopies) {
     auto& s = makeSound();
     auto& sound = buttonWith<ButtonSoundClick>(engine, "play");
     auto* button = sound.object().getComponent<Button>();
-    EXPECT_EQ(button->onClick().listenerCount(), 1u);
+    EXPECT_EQ(button->onClick().slotCount(), 1u);
 
     // A button copied from a template gets its own single hook.
     auto& copy = engine.instantiate(sound.object());
-    EXPECT_EQ(copy.getComponent<Button>()->onClick().listenerCount(), 1u);
+    EXPECT_EQ(copy.getComponent<Button>()->onClick().slotCount(), 1u);
     copy.getComponent<Button>()->press();
     EXPECT_EQ(s.tempAudioSources.size(), 1u);
 }
@@ -71,7 +71,7 @@ TEST_F(SoundWidgetsTest, TheSwitchesShowTheSettingsAndFlipThem) {
     auto& music = engine.createObject("music switch").addComponent<Toggle>();
     auto& sound = engine.createObject("sound switch").addComponent<Toggle>();
     int changes = 0;
-    music.onValueChanged().addListener([&](bool) { ++changes; });
+    music.onValueChanged().connectForever([&](bool) { ++changes; });
     auto& binder = engine.createObject("settings");
     binder.setActive(false);
     auto& onOff = binder.addComponent<AudioOnOff>();
@@ -92,11 +92,11 @@ TEST_F(SoundWidgetsTest, TheSwitchesShowTheSettingsAndFlipThem) {
     music.setIsOn(true);
     music.setIsOn(false);
     EXPECT_FALSE(s.MusicOn());
-    EXPECT_EQ(music.onValueChanged().listenerCount(), 2u);
+    EXPECT_EQ(music.onValueChanged().slotCount(), 2u);
     engine.destroy(binder); // the switches stay: they must not call into the binder afterwards
     engine.frame(0.01f);
-    EXPECT_EQ(music.onValueChanged().listenerCount(), 1u);
-    EXPECT_EQ(sound.onValueChanged().listenerCount(), 0u);
+    EXPECT_EQ(music.onValueChanged().slotCount(), 1u);
+    EXPECT_EQ(sound.onValueChanged().slotCount(), 0u);
 }
 
 TEST_F(SoundWidgetsTest, TheSliderWaitsForTheSoundMasterThenSetsTheVolume) {

@@ -194,11 +194,11 @@ TEST_F(StorePurchases, APlatformStorePurchaseCreditsOnce) {
     platformButton.productId = "com.zembro.coin2000";
     int completed = 0, failed = 0;
     std::string reason;
-    platformButton.onPurchaseComplete().addListener([&](const store::Product& p) {
+    platformButton.onPurchaseComplete().connectForever([&](const store::Product& p) {
         ++completed;
         iapManager::Instance->OnPurchaseComplete(p);
     });
-    platformButton.onPurchaseFailed().addListener(
+    platformButton.onPurchaseFailed().connectForever(
         [&](const store::Product& p, store::PurchaseFailureReason r) {
             ++failed;
             reason = store::reasonName(r);

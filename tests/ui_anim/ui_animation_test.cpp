@@ -48,8 +48,8 @@ struct Tween : ::testing::Test {
             h.engine.frame(dt);
     }
     void listen(UIAnimation& a) {
-        a.onAnimationFinished.addListener([this](const std::string& id) { finished.push_back(id); });
-        a.onLoopReversing.addListener([this](const std::string& id) { reversing.push_back(id); });
+        a.onAnimationFinished.connectForever([this](const std::string& id) { finished.push_back(id); });
+        a.onLoopReversing.connectForever([this](const std::string& id) { reversing.push_back(id); });
     }
     // A scene-style animation on the panel, played at once.
     UIAnimation& configured(Type type, float from, float to, float duration) {
@@ -519,8 +519,8 @@ TEST_F(Tween, ListenersMayEndAnimationsInTheMiddleOfAnUpdate) {
             if (++calls == 1)
                 row.act(*self, other, owner, engine);
         };
-        self->onAnimationFinished.addListener(react);
-        self->onLoopReversing.addListener(react);
+        self->onAnimationFinished.connectForever(react);
+        self->onLoopReversing.connectForever(react);
         frames(16); // the pass ends in here; what was destroyed goes at the end of that frame
         EXPECT_EQ(calls, 1);
         if (row.objectGoes) {

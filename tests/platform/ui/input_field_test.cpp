@@ -33,7 +33,7 @@ TEST_F(FieldFixture, ClickFocusesTypingInsertsAtTheCaretAndEditingKeysWork) {
     h.click({640, 360});
     ASSERT_TRUE(field->isFocused());
     std::vector<std::string> changes;
-    field->onValueChanged().addListener([&](const std::string& t) { changes.push_back(t); });
+    field->onValueChanged().connectForever([&](const std::string& t) { changes.push_back(t); });
     type("helo");
     EXPECT_EQ(field->caretPosition(), 4);
     key(Key::Left);
@@ -118,7 +118,7 @@ TEST_F(FieldFixture, CaretBlinksAndFollowsTheText) {
     EXPECT_TRUE(field->caretVisible());
     // Return ends the edit and reports it.
     std::string ended;
-    field->onEndEdit().addListener([&](const std::string& t) { ended = t; });
+    field->onEndEdit().connectForever([&](const std::string& t) { ended = t; });
     key(Key::Return);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, "WWW");

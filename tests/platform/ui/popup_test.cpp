@@ -91,7 +91,7 @@ TEST(PopupManager, ShownWindowTakesTouchesOverTheScreenBehind) {
     Button& behind = ui::button(*h.canvas, "Behind", "");
     RectTransform::of(behind.object()).stretch();
     int clicks = 0;
-    behind.onClick().addListener([&] { ++clicks; });
+    behind.onClick().connectForever([&] { ++clicks; });
     Object& root = ui::child(*h.canvas, "Popups");
     RectTransform::of(root).stretch();
     ModalWindow& modal = ui::modalWindow(root, "servererror");
@@ -106,7 +106,7 @@ TEST(PopupManager, ShownWindowTakesTouchesOverTheScreenBehind) {
     h.click({100, 100}); // on the backdrop
     EXPECT_EQ(clicks, 0);
     int confirmed = 0;
-    modal.onConfirm().addListener([&] { ++confirmed; });
+    modal.onConfirm().connectForever([&] { ++confirmed; });
     Rect ok = RectTransform::of(modal.confirmButton()->object()).screenRect();
     h.click(ok.center());
     EXPECT_EQ(confirmed, 1);

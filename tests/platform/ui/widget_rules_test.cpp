@@ -40,8 +40,8 @@ TEST_P(ButtonClicks, ClickReachesTheHandlerOnlyWhenInteractableAndNotBlocked) {
     b.setInteractable(c.buttonInteractable);
     panel.object().setActive(c.groupActive);
     int clicks = 0, behindClicks = 0;
-    b.onClick().addListener([&] { ++clicks; });
-    behind.onClick().addListener([&] { ++behindClicks; });
+    b.onClick().connectForever([&] { ++clicks; });
+    behind.onClick().connectForever([&] { ++behindClicks; });
     h.step();
     h.click({640, 360});
     EXPECT_EQ(clicks, c.expectButton) << c.name;
@@ -68,7 +68,7 @@ TEST(Button, LabelAndPressOutsideAndCodePresses) {
     Button& b = ui::button(*h.canvas, "Button", "Go");
     UiHarness::place(b.object(), {640, 360}, {200, 60});
     int clicks = 0;
-    b.onClick().addListener([&] { ++clicks; });
+    b.onClick().connectForever([&] { ++clicks; });
     h.step();
     // The label covers the middle of the button and hands the touch on to it.
     h.click({640, 360});
@@ -111,8 +111,8 @@ TEST(Button, CanvasWithAHigherOrderIsHitFirst) {
     UiHarness::place(low.object(), {640, 360}, {200, 200});
     UiHarness::place(high.object(), {640, 360}, {100, 100});
     int lowClicks = 0, highClicks = 0;
-    low.onClick().addListener([&] { ++lowClicks; });
-    high.onClick().addListener([&] { ++highClicks; });
+    low.onClick().connectForever([&] { ++lowClicks; });
+    high.onClick().connectForever([&] { ++highClicks; });
     h.step();
     h.click({640, 360});
     h.click({560, 360});
@@ -131,7 +131,7 @@ TEST(Toggle, ClickFlipsAndGroupKeepsOneOn) {
         UiHarness::place(t.back()->object(), {300.0f + 300.0f * float(i), 360}, {260, 48});
     }
     std::vector<bool> changes;
-    t[1]->onValueChanged().addListener([&](bool on) { changes.push_back(on); });
+    t[1]->onValueChanged().connectForever([&](bool on) { changes.push_back(on); });
     h.step();
     h.click({300, 360});
     EXPECT_TRUE(t[0]->isOn());
@@ -158,7 +158,7 @@ TEST(Slider, ValuesAreClampedAndRoundedAndFollowTheDrag) {
     Slider& s = ui::slider(*h.canvas, "Slider", 0, 10);
     UiHarness::place(s.object(), {640, 360}, {400, 36}); // the handle area runs from 454 to 826
     std::vector<float> seen;
-    s.onValueChanged().addListener([&](float v) { seen.push_back(v); });
+    s.onValueChanged().connectForever([&](float v) { seen.push_back(v); });
     struct Case {
         float set, expect;
     };
