@@ -61,7 +61,7 @@ void SoundMaster::loadSettings() {
     musicOn_ = prefs.getInt(musicOnKey, 1) > 0;
     tuneOn_ = prefs.getInt(tuneOnKey, 1) > 0;
     volume_ = std::clamp(prefs.getFloat(volumeKey, 1), 0.0f, 1.0f);
-    if (ChangeVolumeEvent.hasListeners())
+    if (ChangeVolumeEvent.hasSlots())
         ChangeVolumeEvent.invoke(volume_);
 }
 
@@ -105,7 +105,7 @@ void SoundMaster::SetVolume(float volume) {
     if (saveSettings)
         zb::Prefs::shared().setFloat(volumeKey, volume_);
     applyVolume();
-    if (ChangeVolumeEvent.hasListeners())
+    if (ChangeVolumeEvent.hasSlots())
         ChangeVolumeEvent.invoke(volume_);
 }
 

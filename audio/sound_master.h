@@ -6,11 +6,11 @@
 // The first instance registers itself as SoundMaster::Instance and outlives scene changes; a later one
 // removes its own object. Needs an AudioSystem in the engine to be heard; without one everything still
 // runs and completes, silently.
-#include "audio/volume_event.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/instance.h"
+#include "platform/core/signal.h"
 
 #include <functional>
 #include <future>
@@ -52,7 +52,7 @@ public:
     long long musicVolumeTween = -1;
     long long tuneVolumeTween = -1;
     // Sent with the new volume at start-up and at every SetVolume.
-    VolumeEvent ChangeVolumeEvent;
+    zb::Signal<float> ChangeVolumeEvent;
     // Music and tune level relative to Volume (used limited to 0..1).
     float musicVolumeMult = 0.1f;
 

@@ -1,6 +1,6 @@
 #pragma once
 // One avatar of the avatar grid: its number, caption, picture and whether it is highlighted.
-#include "online/notification.h"
+#include "platform/core/signal.h"
 #include "platform/render/picture.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@ public:
     std::int32_t sourceId = 0; // 1 to 20
     std::string someText;
     zb::PictureHandle AvatarSprite;
-    zb::Notification<bool> selectedChanged;
+    zb::Signal<bool> selectedChanged;
 
     bool Selected() const { return _selected; }
     // A different value is stored and announced; the same value does nothing.

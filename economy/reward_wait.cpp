@@ -67,9 +67,7 @@ void RewardWait::forget() {
 }
 
 void RewardWait::stopListening() {
-    if (clock_ && subscription_ >= 0)
-        clock_->unsubscribe(subscription_);
-    subscription_ = -1;
+    subscription_.disconnect();
 }
 
 void RewardWait::startCounting() {

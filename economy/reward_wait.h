@@ -54,5 +54,5 @@ private:
     bool counting_ = false;
     bool newWait_ = false;
     RewardClock* clock_ = nullptr;
-    int subscription_ = -1;
+    zb::Connection subscription_;
 };

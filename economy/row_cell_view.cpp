@@ -22,7 +22,6 @@ void RowCellView::onCloned(const zb::CloneMap& map) {
     avatar = map.remap(avatar);
     selectionPanel = map.remap(selectionPanel);
     _data.reset();
-    listener_ = -1;
     hooked_ = false;
 }
 
@@ -32,16 +31,6 @@ void RowCellView::awake() {
     hooked_ = true;
     if (auto* b = object().getComponent<zb::Button>())
         keepConnected(b->onClick().connect([this] { OnSelected(); }));
-}
-
-void RowCellView::onDestroy() {
-    stopListening();
-}
-
-void RowCellView::stopListening() {
-    if (_data && listener_ >= 0)
-        _data->selectedChanged.removeListener(listener_);
-    listener_ = -1;
 }
 
 void RowCellView::SetData(int dataIndex, std::shared_ptr<AvatarData> data,
@@ -55,14 +44,14 @@ void RowCellView::SetData(int dataIndex, std::shared_ptr<AvatarData> data,
         if (avatar)
             avatar->setPicture(data->AvatarSprite);
     }
-    stopListening();
+    selectedChanged_.disconnect();
     DataIndex = dataIndex;
     _data = std::move(data);
     if (!_data)
         return;
     if (_data->sourceId == currentAvatar())
         _data->Selected(true);
-    listener_ = _data->selectedChanged.addListener([this](bool on) { SelectedChanged(on); });
+    selectedChanged_ = _data->selectedChanged.connect([this](bool on) { SelectedChanged(on); });
     SelectedChanged(_data->Selected());
 }
 

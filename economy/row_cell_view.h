@@ -32,10 +32,8 @@ public:
 
 protected:
     void awake() override;
-    void onDestroy() override;
 
 private:
-    void stopListening();
-    int listener_ = -1;
+    zb::Connection selectedChanged_; // of the row's data, which may outlive the cell
     bool hooked_ = false;
 };

@@ -33,24 +33,20 @@ void UICuestore::onDestroy() {
 }
 
 void UICuestore::listen() {
-    if (!removers_.empty())
+    if (!connections_.empty())
         return;
-    int updated = FabManager::OnCueUpdated.addListener([this] { ReloadCuesStore(); });
-    int refused = FabManager::OnCueUpdateFailed.addListener([this](const std::string& message) {
+    connections_.push_back(FabManager::OnCueUpdated.connect([this] { ReloadCuesStore(); }));
+    connections_.push_back(FabManager::OnCueUpdateFailed.connect([this](const std::string& message) {
         // The game record is back at the back-end's cues and cue in use: show those.
         zb::log::info("Cue store: the back-end refused the change: " + message);
         ReloadCuesStore();
         if (onRefused)
             onRefused(message);
-    });
-    removers_.push_back([updated] { FabManager::OnCueUpdated.removeListener(updated); });
-    removers_.push_back([refused] { FabManager::OnCueUpdateFailed.removeListener(refused); });
+    }));
 }
 
 void UICuestore::stopListening() {
-    for (auto& r : removers_)
-        r();
-    removers_.clear();
+    connections_.clear();
 }
 
 void UICuestore::choose(zb::Button* chosen, zb::Object* panel) {

@@ -51,5 +51,5 @@ private:
     void choose(zb::Button* chosen, zb::Object* panel);
     void listen();
     void stopListening();
-    std::vector<std::function<void()>> removers_;
+    std::vector<zb::Connection> connections_;
 };

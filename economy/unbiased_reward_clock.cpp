@@ -15,12 +15,7 @@ std::uint64_t UnbiasedRewardClock::nowTicks() const {
     return ticks::fromMillisSince1900(UnbiasedTime::Instance().time());
 }
 
-int UnbiasedRewardClock::subscribe(Listener listener) {
-    return UnbiasedTime::Instance().onTimeReceive.addListener(std::move(listener));
-}
-
-void UnbiasedRewardClock::unsubscribe(int id) {
-    // The clock may have gone with the engine already.
-    if (UnbiasedTime* clock = UnbiasedTime::existing())
-        clock->onTimeReceive.removeListener(id);
+zb::Connection UnbiasedRewardClock::subscribe(Listener listener) {
+    // The connection is safe to drop after the clock has gone with the engine.
+    return UnbiasedTime::Instance().onTimeReceive.connect(std::move(listener));
 }

@@ -7,6 +7,5 @@ public:
     bool hasNetworkTime() const override;
     bool failed() const override;
     std::uint64_t nowTicks() const override;
-    int subscribe(Listener listener) override;
-    void unsubscribe(int id) override;
+    zb::Connection subscribe(Listener listener) override;
 };

@@ -37,14 +37,12 @@ MainMenuInfo* info() {
 
 void MainMenu::awake() {
     claimInstance();
-    keptListener_ = FabManager::OnCoinUpdated.addListener([this](gamstate s) { feeKept(s); });
-    refusedListener_ = FabManager::OnCoinUpdateFailed.addListener(
-        [this](gamstate s, const std::string& m) { feeRefused(s, m); });
+    keepConnected(FabManager::OnCoinUpdated.connect([this](gamstate s) { feeKept(s); }));
+    keepConnected(FabManager::OnCoinUpdateFailed.connect(
+        [this](gamstate s, const std::string& m) { feeRefused(s, m); }));
 }
 
 void MainMenu::onDestroy() {
-    FabManager::OnCoinUpdated.removeListener(keptListener_);
-    FabManager::OnCoinUpdateFailed.removeListener(refusedListener_);
     releaseInstance();
 }
 

@@ -88,6 +88,5 @@ private:
     void feeKept(gamstate state);
     void feeRefused(gamstate state, const std::string& message);
     void setEntering(bool on);
-    int keptListener_ = 0, refusedListener_ = 0;
     bool entering_ = false;
 };

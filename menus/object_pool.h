@@ -2,10 +2,10 @@
 // A pool of reusable scene objects that carry a component T. Objects are made from a template only when
 // no idle one is left, are never destroyed by the pool, and wait as inactive children of the pool's
 // object. The pool registers itself as the pool of its type when it is created.
-#include "online/notification.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/signal.h"
 
 #include <algorithm>
 #include <deque>
@@ -16,7 +16,7 @@ public:
 
     zb::Object* opTemplate = nullptr;
     bool singleton = true;
-    zb::Notification<T&> OnGetFromPool;
+    zb::Signal<T&> OnGetFromPool;
 
     // The oldest idle object, or a new one from the template; active when returned. Null without a template.
     T* GetFromObjectPool() {

@@ -23,19 +23,13 @@ void show(zb::Object* o, bool on) {
 
 void UIAccountPopUp::onEnable() {
     DisplayUI();
-    if (UserProfile::Instance && !listener_) {
-        profile_ = UserProfile::Instance;
-        listener_ = profile_->OnDisplayNameUpdated.addListener(
+    if (UserProfile::Instance && !renamed_.connected())
+        renamed_ = UserProfile::Instance->OnDisplayNameUpdated.connect(
             [this](const std::string& result, bool ok) { OnUserNameUpdated(result, ok); });
-    }
 }
 
 void UIAccountPopUp::onDisable() {
-    // The profile may have gone first at the end of the scene.
-    if (listener_ && profile_ && UserProfile::Instance == profile_)
-        profile_->OnDisplayNameUpdated.removeListener(listener_);
-    listener_ = 0;
-    profile_ = nullptr;
+    renamed_.disconnect(); // the profile may have gone first at the end of the scene: that is safe
 }
 
 void UIAccountPopUp::DisplayUI() {

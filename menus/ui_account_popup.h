@@ -41,8 +41,7 @@ protected:
     void onDisable() override;
 
 private:
-    int listener_ = 0;
-    UserProfile* profile_ = nullptr;
+    zb::Connection renamed_;
 };
 
 // The no-internet pop-up: plays the open-window sound each time it is shown.

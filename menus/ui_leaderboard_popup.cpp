@@ -20,15 +20,15 @@ std::string UILeaderBoardPopup::rankLine(std::int32_t rank) {
 
 void UILeaderBoardPopup::onEnable() {
     if (auto* profile = UserProfile::Instance) {
-        profileListener_ =
-            profile->OnLeaderboardHighscoreUpdated.addListener([this](const Board& b) { ShowBoard(b); });
+        boardUpdated_ =
+            profile->OnLeaderboardHighscoreUpdated.connect([this](const Board& b) { ShowBoard(b); });
         ShowBoard(profile->leaderboardHighscore);
         profile->GetLeaderboardHighscore();
         profile->GetMyRank();
         return;
     }
-    backendListener_ =
-        FabManager::OnLeaderboardRetrieved.addListener([this](const std::string& statistic, const Board& b) {
+    boardUpdated_ =
+        FabManager::OnLeaderboardRetrieved.connect([this](const std::string& statistic, const Board& b) {
             if (statistic == kStatistic)
                 ShowBoard(b);
         });
@@ -40,11 +40,7 @@ void UILeaderBoardPopup::onEnable() {
 }
 
 void UILeaderBoardPopup::onDisable() {
-    if (profileListener_ && UserProfile::Instance)
-        UserProfile::Instance->OnLeaderboardHighscoreUpdated.removeListener(profileListener_);
-    if (backendListener_)
-        FabManager::OnLeaderboardRetrieved.removeListener(backendListener_);
-    profileListener_ = backendListener_ = 0;
+    boardUpdated_.disconnect();
 }
 
 void UILeaderBoardPopup::ShowBoard(const Board& board) {

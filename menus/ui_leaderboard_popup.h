@@ -32,5 +32,5 @@ protected:
 
 private:
     std::vector<UILeaderBoardEntry*> rows_;
-    int profileListener_ = 0, backendListener_ = 0;
+    zb::Connection boardUpdated_; // of the profile when there is one, else of the back-end
 };

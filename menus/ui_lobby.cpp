@@ -22,14 +22,9 @@
 namespace text = zb::userdata;
 
 namespace {
-// The notifications belong to the profile, which may go first when the scene ends.
-template <class N, class L> void listen(std::vector<std::function<void()>>& removers, N& n, L l) {
-    int id = n.addListener(std::move(l));
-    UserProfile* owner = UserProfile::Instance;
-    removers.push_back([&n, id, owner] {
-        if (UserProfile::Instance == owner)
-            n.removeListener(id);
-    });
+// Connects a slot and keeps the connection; the profile may go first when the scene ends.
+template <class S, class L> void listen(std::vector<zb::Connection>& kept, S& signal, L slot) {
+    kept.push_back(signal.connect(std::move(slot)));
 }
 
 void setText(zb::UiText* t, const std::string& s) {
@@ -72,29 +67,28 @@ void UILobby::onDisable() {
 
 void UILobby::addHandlers() {
     auto* profile = UserProfile::Instance;
-    if (!profile || !removers_.empty())
+    if (!profile || !connections_.empty())
         return;
-    listen(removers_, profile->OnProfileDataUpdated, [this](const ProfileData& d) { ProfileDataUpdated(d); });
-    listen(removers_, profile->OnLeaderboardHighscoreUpdated,
+    listen(connections_, profile->OnProfileDataUpdated,
+           [this](const ProfileData& d) { ProfileDataUpdated(d); });
+    listen(connections_, profile->OnLeaderboardHighscoreUpdated,
            [this](const std::vector<zb::playfab::PlayerLeaderboardEntry>& b) {
                LeaderboardHighscoreUpdated(b);
            });
-    listen(removers_, profile->OnProfilePictureUpdated,
+    listen(connections_, profile->OnProfilePictureUpdated,
            [this](const zb::PictureHandle& p) { ProfilePictureUpdated(p); });
-    listen(removers_, profile->OnCoinsUpdated, [this](gamstate s) { CoinsUpdated(s); });
-    listen(removers_, profile->OnCashUpdated, [this](gamstate s) { CashUpdated(s); });
-    listen(removers_, profile->OnCuesUpdated, [this] { CueUpdated(); });
-    listen(removers_, profile->OnDisplayNameUpdated,
+    listen(connections_, profile->OnCoinsUpdated, [this](gamstate s) { CoinsUpdated(s); });
+    listen(connections_, profile->OnCashUpdated, [this](gamstate s) { CashUpdated(s); });
+    listen(connections_, profile->OnCuesUpdated, [this] { CueUpdated(); });
+    listen(connections_, profile->OnDisplayNameUpdated,
            [this](const std::string& name, bool ok) { DisplayNameUpdated(name, ok); });
-    listen(removers_, profile->OnCoinsUpdateFailed,
+    listen(connections_, profile->OnCoinsUpdateFailed,
            [this](gamstate s, const std::string& m) { EntryRefused(s, m); });
-    listen(removers_, profile->OnCashUpdateFailed, [this](gamstate, const std::string&) { CueUpdated(); });
+    listen(connections_, profile->OnCashUpdateFailed, [this](gamstate, const std::string&) { CueUpdated(); });
 }
 
 void UILobby::removeHandlers() {
-    for (auto& r : removers_)
-        r();
-    removers_.clear();
+    connections_.clear();
 }
 
 void UILobby::showLoading(bool on) {

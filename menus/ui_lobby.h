@@ -106,7 +106,7 @@ private:
     void addHandlers();
     void removeHandlers();
 
-    std::vector<std::function<void()>> removers_;
+    std::vector<zb::Connection> connections_;
     bool entering_ = false;
     bool deptsSettled_ = false; // the owed prize was sent for payment (after the first profile read)
     bool loadingScene_ = false;

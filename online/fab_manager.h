@@ -8,10 +8,10 @@
 // OnCoinUpdateFailed, OnCashUpdateFailed and OnCueUpdateFailed, so the caller can tell the player.
 #include "game/coin_updates.h"
 #include "game/gamstate.h"
-#include "online/notification.h"
 #include "online/profile_data.h"
 #include "platform/core/component.h"
 #include "platform/core/instance.h"
+#include "platform/core/signal.h"
 #include "platform/net/playfab_types.h"
 
 #include <cstdint>
@@ -29,23 +29,22 @@ public:
     static inline std::string playfabID;
     static inline std::optional<zb::playfab::UserAccountInfo> userAccountInfo;
 
-    static inline zb::Notification<> OnSignInSuccess;
-    static inline zb::Notification<const std::string&> OnSignInFailed;
-    static inline zb::Notification<const std::string&> OnCreateAccountFailed;
-    static inline zb::Notification<> OnUserRenameSuccess;
-    static inline zb::Notification<const std::string&> OnUserRenameFailed;
-    static inline zb::Notification<gamstate> OnCoinUpdated;
-    static inline zb::Notification<gamstate> OnCashUpdated;
-    static inline zb::Notification<> OnCueUpdated;
-    static inline zb::Notification<const ProfileData&> OnUserDataRetrieved;
-    static inline zb::Notification<const std::string&, std::int32_t> OnStatisticRetrieved;
-    static inline zb::Notification<const std::string&,
-                                   const std::vector<zb::playfab::PlayerLeaderboardEntry>&>
+    static inline zb::Signal<> OnSignInSuccess;
+    static inline zb::Signal<const std::string&> OnSignInFailed;
+    static inline zb::Signal<const std::string&> OnCreateAccountFailed;
+    static inline zb::Signal<> OnUserRenameSuccess;
+    static inline zb::Signal<const std::string&> OnUserRenameFailed;
+    static inline zb::Signal<gamstate> OnCoinUpdated;
+    static inline zb::Signal<gamstate> OnCashUpdated;
+    static inline zb::Signal<> OnCueUpdated;
+    static inline zb::Signal<const ProfileData&> OnUserDataRetrieved;
+    static inline zb::Signal<const std::string&, std::int32_t> OnStatisticRetrieved;
+    static inline zb::Signal<const std::string&, const std::vector<zb::playfab::PlayerLeaderboardEntry>&>
         OnLeaderboardRetrieved;
     // A refused balance or cue write: the game record holds the back-end's value again.
-    static inline zb::Notification<gamstate, const std::string&> OnCoinUpdateFailed;
-    static inline zb::Notification<gamstate, const std::string&> OnCashUpdateFailed;
-    static inline zb::Notification<const std::string&> OnCueUpdateFailed;
+    static inline zb::Signal<gamstate, const std::string&> OnCoinUpdateFailed;
+    static inline zb::Signal<gamstate, const std::string&> OnCashUpdateFailed;
+    static inline zb::Signal<const std::string&> OnCueUpdateFailed;
 
     // ---- Sign-in (fab_manager.cpp)
     void CreateAccount(const std::string& username, const std::string& emailAddress,

@@ -5,9 +5,9 @@
 //
 // Every write changes the game record first and is then sent whole (see UserDataWrites); when the
 // back-end refuses it, the record is put back and OnDataWriteFailed tells whoever shows the balance.
-#include "online/notification.h"
 #include "platform/core/component.h"
 #include "platform/core/instance.h"
+#include "platform/core/signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +23,7 @@ public:
     PlayFabManager(const PlayFabManager&) = delete;
 
     // Raised with the key and the back-end's message when a write is refused and the record put back.
-    static inline zb::Notification<const std::string&, const std::string&> OnDataWriteFailed;
+    static inline zb::Signal<const std::string&, const std::string&> OnDataWriteFailed;
 
     void SetInitNewAccountData();
     void AddCoinsRequest(std::int32_t count, zb::UiText* updatetext = nullptr);

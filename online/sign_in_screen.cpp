@@ -4,31 +4,25 @@
 #include "platform/core/engine.h"
 
 void SignInScreen::onEnable() {
-    auto success = FabManager::OnSignInSuccess.addListener([this] {
+    connections_.push_back(FabManager::OnSignInSuccess.connect([this] {
         if (!attempting_)
             return;
         attempting_ = false;
         succeeded();
-    });
+    }));
     auto fail = [this](const std::string& message) {
         if (!attempting_)
             return;
         attempting_ = false;
         failed(message);
     };
-    auto failure = FabManager::OnSignInFailed.addListener(fail);
-    removers_.push_back([success] { FabManager::OnSignInSuccess.removeListener(success); });
-    removers_.push_back([failure] { FabManager::OnSignInFailed.removeListener(failure); });
-    if (listensToCreation) {
-        auto creation = FabManager::OnCreateAccountFailed.addListener(fail);
-        removers_.push_back([creation] { FabManager::OnCreateAccountFailed.removeListener(creation); });
-    }
+    connections_.push_back(FabManager::OnSignInFailed.connect(fail));
+    if (listensToCreation)
+        connections_.push_back(FabManager::OnCreateAccountFailed.connect(fail));
 }
 
 void SignInScreen::onDisable() {
-    for (auto& r : removers_)
-        r();
-    removers_.clear();
+    connections_.clear();
 }
 
 void SignInScreen::goToLobby() {

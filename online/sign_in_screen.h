@@ -30,6 +30,6 @@ protected:
     void goToLobby();
 
 private:
-    std::vector<std::function<void()>> removers_;
+    std::vector<zb::Connection> connections_;
     bool attempting_ = false;
 };

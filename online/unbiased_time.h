@@ -10,8 +10,8 @@
 // request the next one waits a back-off (8 s, doubling up to 5 minutes) instead of never coming.
 //
 // The time server is the setting "time.server" ("host:port"; port 123 when left out).
-#include "online/notification.h"
 #include "platform/core/component.h"
+#include "platform/core/signal.h"
 #include "platform/net/udp_socket.h"
 
 #include <chrono>
@@ -35,7 +35,7 @@ public:
     std::uint64_t lastUpdatedGameTime = 0; // ms of the engine's real time at that reading
     bool isUpdating = false;
     bool failed = false;
-    zb::Notification<bool, std::uint64_t> onTimeReceive;
+    zb::Signal<bool, std::uint64_t> onTimeReceive;
 
     static constexpr double kAttemptSeconds = 5;
     static constexpr double kFirstBackOffSeconds = 8;

@@ -20,11 +20,9 @@ FabManager* fab() {
     return FabManager::Instance;
 }
 
-// Adds a listener to a notification and keeps how to take it off again.
-template <class N, class L>
-void listen(std::vector<std::function<void()>>& removers, N& notification, L listener) {
-    int id = notification.addListener(std::move(listener));
-    removers.push_back([&notification, id] { notification.removeListener(id); });
+// Connects a slot and keeps the connection.
+template <class S, class L> void listen(std::vector<zb::Connection>& kept, S& signal, L slot) {
+    kept.push_back(signal.connect(std::move(slot)));
 }
 } // namespace
 
@@ -38,40 +36,39 @@ void UserProfile::onDestroy() {
 }
 
 void UserProfile::addListeners() {
-    if (!removers_.empty())
+    if (!connections_.empty())
         return;
-    listen(removers_, FabManager::OnUserDataRetrieved,
+    listen(connections_, FabManager::OnUserDataRetrieved,
            [this](const ProfileData& d) { ProfileDataRetrieved(d); });
-    listen(removers_, FabManager::OnLeaderboardRetrieved,
+    listen(connections_, FabManager::OnLeaderboardRetrieved,
            [this](const std::string& name, const std::vector<zb::playfab::PlayerLeaderboardEntry>& entries) {
                if (name != kHighscore)
                    return;
                leaderboardHighscore = entries;
                OnLeaderboardHighscoreUpdated.invoke(entries);
            });
-    listen(removers_, FabManager::OnStatisticRetrieved, [this](const std::string& name, std::int32_t value) {
-        if (name == kHighscore)
-            highscore = value;
-    });
-    listen(removers_, FabManager::OnCoinUpdated, [this](gamstate s) { OnCoinsUpdated.invoke(s); });
-    listen(removers_, FabManager::OnCueUpdated, [this] { OnCuesUpdated.invoke(); });
-    listen(removers_, FabManager::OnCashUpdated, [this](gamstate s) { OnCashUpdated.invoke(s); });
-    listen(removers_, FabManager::OnUserRenameSuccess,
+    listen(connections_, FabManager::OnStatisticRetrieved,
+           [this](const std::string& name, std::int32_t value) {
+               if (name == kHighscore)
+                   highscore = value;
+           });
+    listen(connections_, FabManager::OnCoinUpdated, [this](gamstate s) { OnCoinsUpdated.invoke(s); });
+    listen(connections_, FabManager::OnCueUpdated, [this] { OnCuesUpdated.invoke(); });
+    listen(connections_, FabManager::OnCashUpdated, [this](gamstate s) { OnCashUpdated.invoke(s); });
+    listen(connections_, FabManager::OnUserRenameSuccess,
            [this] { OnDisplayNameUpdated.invoke(profileData.playerName, true); });
-    listen(removers_, FabManager::OnUserRenameFailed,
+    listen(connections_, FabManager::OnUserRenameFailed,
            [this](const std::string& message) { OnDisplayNameUpdated.invoke(message, false); });
-    listen(removers_, FabManager::OnCoinUpdateFailed,
+    listen(connections_, FabManager::OnCoinUpdateFailed,
            [this](gamstate s, const std::string& m) { OnCoinsUpdateFailed.invoke(s, m); });
-    listen(removers_, FabManager::OnCashUpdateFailed,
+    listen(connections_, FabManager::OnCashUpdateFailed,
            [this](gamstate s, const std::string& m) { OnCashUpdateFailed.invoke(s, m); });
-    listen(removers_, FabManager::OnCueUpdateFailed,
+    listen(connections_, FabManager::OnCueUpdateFailed,
            [this](const std::string& m) { OnCuesUpdateFailed.invoke(m); });
 }
 
 void UserProfile::removeListeners() {
-    for (auto& remove : removers_)
-        remove();
-    removers_.clear();
+    connections_.clear();
 }
 
 void UserProfile::start() {

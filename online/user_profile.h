@@ -4,10 +4,10 @@
 // to the lobby and the account pop-up. The instance registers itself as the process-wide instance.
 #include "game/gamstate.h"
 #include "online/free_bonus.h"
-#include "online/notification.h"
 #include "online/profile_data.h"
 #include "platform/core/component.h"
 #include "platform/core/instance.h"
+#include "platform/core/signal.h"
 #include "platform/net/playfab_types.h"
 #include "platform/render/picture.h"
 
@@ -28,17 +28,17 @@ public:
     std::int32_t avatar_sourceid = 0;
     float levelCap = 10; // a scene value: the level that fills the lobby's level bar
 
-    zb::Notification<const ProfileData&> OnProfileDataUpdated;
-    zb::Notification<const std::vector<zb::playfab::PlayerLeaderboardEntry>&> OnLeaderboardHighscoreUpdated;
-    zb::Notification<const zb::PictureHandle&> OnProfilePictureUpdated;
-    zb::Notification<const std::string&, bool> OnDisplayNameUpdated;
-    zb::Notification<gamstate> OnCoinsUpdated;
-    zb::Notification<gamstate> OnCashUpdated;
-    zb::Notification<> OnCuesUpdated;
+    zb::Signal<const ProfileData&> OnProfileDataUpdated;
+    zb::Signal<const std::vector<zb::playfab::PlayerLeaderboardEntry>&> OnLeaderboardHighscoreUpdated;
+    zb::Signal<const zb::PictureHandle&> OnProfilePictureUpdated;
+    zb::Signal<const std::string&, bool> OnDisplayNameUpdated;
+    zb::Signal<gamstate> OnCoinsUpdated;
+    zb::Signal<gamstate> OnCashUpdated;
+    zb::Signal<> OnCuesUpdated;
     // Passed on from FabManager: a refused write, with the game record back at the back-end's value.
-    zb::Notification<gamstate, const std::string&> OnCoinsUpdateFailed;
-    zb::Notification<gamstate, const std::string&> OnCashUpdateFailed;
-    zb::Notification<const std::string&> OnCuesUpdateFailed;
+    zb::Signal<gamstate, const std::string&> OnCoinsUpdateFailed;
+    zb::Signal<gamstate, const std::string&> OnCashUpdateFailed;
+    zb::Signal<const std::string&> OnCuesUpdateFailed;
 
     void GetUserData();
     void GetHighscoreStatistic();
@@ -65,6 +65,6 @@ private:
     void addListeners();
     void removeListeners();
     void ProfileDataRetrieved(const ProfileData& d);
-    std::vector<std::function<void()>> removers_;
+    std::vector<zb::Connection> connections_;
     bool started_ = false;
 };

@@ -86,21 +86,15 @@ public:
 
 protected:
     void start() override {
-        signedIn_ = FabManager::OnSignInSuccess.addListener([this] { startProfile(); });
-        failed_ = FabManager::OnSignInFailed.addListener([this](const std::string& m) {
+        keepConnected(FabManager::OnSignInSuccess.connect([this] { startProfile(); }));
+        keepConnected(FabManager::OnSignInFailed.connect([this](const std::string& m) {
             if (coverText)
                 coverText->setText("Could not sign in: " + m);
-        });
+        }));
         if (zb::playfab::PlayFabClient::shared().IsClientLoggedIn())
             startProfile();
         else if (FabManager::Instance)
             FabManager::Instance->SignInWithDevice();
-    }
-    void onDestroy() override {
-        FabManager::OnSignInSuccess.removeListener(signedIn_);
-        FabManager::OnSignInFailed.removeListener(failed_);
-        if (UserProfile::Instance)
-            UserProfile::Instance->OnProfileDataUpdated.removeListener(read_);
     }
 
 private:
@@ -109,7 +103,7 @@ private:
             return;
         auto& profile = backend->addComponent<UserProfile>();
         profile.freebonus = gift;
-        read_ = profile.OnProfileDataUpdated.addListener([this](const ProfileData&) {
+        keepConnected(profile.OnProfileDataUpdated.connect([this](const ProfileData&) {
             if (cover)
                 cover->setActive(false);
             if (chest) {
@@ -118,9 +112,8 @@ private:
 
             zb::log::info("Store ready: coins " + std::to_string(GameManager::Instance().MyCoins) +
                           ", cash " + std::to_string(GameManager::Instance().MyCashs));
-        });
+        }));
     }
-    int signedIn_ = -1, failed_ = -1, read_ = -1;
 };
 
 zb::UiText& text(zb::Object& parent, const std::string& name, const std::string& value, float size,

@@ -74,7 +74,7 @@ TEST_F(SoundSettingsTest, StoredSettingsAreReadAtStartUp) {
 TEST_F(SoundSettingsTest, SetVolumeClampsStoresAppliesAndNotifies) {
     auto& s = makeSound();
     std::vector<float> heard;
-    s.ChangeVolumeEvent.addListener([&](float v) { heard.push_back(v); });
+    s.ChangeVolumeEvent.connectForever([&](float v) { heard.push_back(v); });
     s.PlayClip(0, testClip("long", 10));
     ASSERT_EQ(s.tempAudioSources.size(), 1u);
     struct Case {

@@ -37,9 +37,9 @@ protected:
         fabManager();
         auto& profile = backendObject().addComponent<UserProfile>();
         bool read = false;
-        profile.OnProfileDataUpdated.addListener([&](const ProfileData&) { read = true; });
+        profile.OnProfileDataUpdated.connectForever([&](const ProfileData&) { read = true; });
         EXPECT_TRUE(pumpUntil([&] { return read; }));
-        profile.OnProfileDataUpdated.removeAllListeners();
+        profile.OnProfileDataUpdated.disconnectAll();
         settle();
         writes = 0;
         build();

@@ -24,8 +24,7 @@ public:
     bool hasNetworkTime() const override { return true; }
     bool failed() const override { return false; }
     std::uint64_t nowTicks() const override { return now; }
-    int subscribe(Listener) override { return 1; }
-    void unsubscribe(int) override {}
+    zb::Connection subscribe(Listener) override { return {}; }
 };
 
 class RewardClaims : public RefusingWrites {

@@ -23,22 +23,15 @@ public:
     bool reading = false;
     bool hasFailed = false;
     std::uint64_t now = ticks::fromMillisSince1900(3'913'000'000'000ULL);
-    std::map<int, Listener> listeners;
-    int next = 0;
+    zb::Signal<bool, std::uint64_t> received;
     bool hasNetworkTime() const override { return reading; }
     bool failed() const override { return hasFailed; }
     std::uint64_t nowTicks() const override { return now; }
-    int subscribe(Listener l) override {
-        listeners[++next] = std::move(l);
-        return next;
-    }
-    void unsubscribe(int id) override { listeners.erase(id); }
+    zb::Connection subscribe(Listener l) override { return received.connect(std::move(l)); }
     void arrive(bool success) {
         reading = reading || success;
         hasFailed = !success;
-        auto copy = listeners;
-        for (auto& [id, l] : copy)
-            l(success, success ? 3'913'000'000'000ULL : 0);
+        received.invoke(success, success ? 3'913'000'000'000ULL : 0);
     }
     void advanceSeconds(double s) { now += std::uint64_t(s * double(ticks::kPerSecond)); }
 };

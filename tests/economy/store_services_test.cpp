@@ -58,9 +58,10 @@ protected:
         fabManager();
         auto& profile = backendObject().addComponent<UserProfile>();
         bool read = false;
-        int id = profile.OnProfileDataUpdated.addListener([&](const ProfileData&) { read = true; });
+        zb::Connection reading =
+            profile.OnProfileDataUpdated.connect([&](const ProfileData&) { read = true; });
         EXPECT_TRUE(pumpUntil([&] { return read; })) << "the profile's first read";
-        profile.OnProfileDataUpdated.removeListener(id);
+        reading.disconnect();
         settle();
     }
 

@@ -195,7 +195,7 @@ TEST_F(Lobby, LeaderboardRowsInOrderWithBadgesAndOneDelayedReread) {
     std::vector<playfab::PlayerLeaderboardEntry> board = {
         {"Shark", "A", 0, 900}, {"Me", FabManager::playfabID, 1, 500}, {"Ace", "C", 2, 400}};
     int reads = 0;
-    FabManager::OnLeaderboardRetrieved.addListener([&](const std::string&, const auto&) { ++reads; });
+    FabManager::OnLeaderboardRetrieved.connectForever([&](const std::string&, const auto&) { ++reads; });
     profile->OnLeaderboardHighscoreUpdated.invoke(board);
     ASSERT_EQ(lobby->entries.size(), 3u);
     const char* names[] = {"1. Shark", "2. Me", "3. Ace"};
@@ -291,7 +291,7 @@ TEST(ObjectPoolRows, ANewRowOnlyWhenNoneIsIdle) {
     e.frame(1.0f / 60);
     EXPECT_EQ(PoolUILeaderboardEntry::Instance, &pool);
     int handedOut = 0;
-    pool.OnGetFromPool.addListener([&](UILeaderBoardEntry&) { ++handedOut; });
+    pool.OnGetFromPool.connectForever([&](UILeaderBoardEntry&) { ++handedOut; });
     UILeaderBoardEntry* a = pool.GetFromObjectPool();
     UILeaderBoardEntry* b = pool.GetFromObjectPool();
     ASSERT_TRUE(a && b);

@@ -75,19 +75,19 @@ void OnlineTest::TearDown() {
     log::removeSink(sink_);
     for (auto* n :
          {&FabManager::OnSignInSuccess, &FabManager::OnUserRenameSuccess, &FabManager::OnCueUpdated})
-        n->removeAllListeners();
-    FabManager::OnSignInFailed.removeAllListeners();
-    FabManager::OnCreateAccountFailed.removeAllListeners();
-    FabManager::OnUserRenameFailed.removeAllListeners();
-    FabManager::OnCoinUpdated.removeAllListeners();
-    FabManager::OnCashUpdated.removeAllListeners();
-    FabManager::OnUserDataRetrieved.removeAllListeners();
-    FabManager::OnStatisticRetrieved.removeAllListeners();
-    FabManager::OnLeaderboardRetrieved.removeAllListeners();
-    FabManager::OnCoinUpdateFailed.removeAllListeners();
-    FabManager::OnCashUpdateFailed.removeAllListeners();
-    FabManager::OnCueUpdateFailed.removeAllListeners();
-    PlayFabManager::OnDataWriteFailed.removeAllListeners();
+        n->disconnectAll();
+    FabManager::OnSignInFailed.disconnectAll();
+    FabManager::OnCreateAccountFailed.disconnectAll();
+    FabManager::OnUserRenameFailed.disconnectAll();
+    FabManager::OnCoinUpdated.disconnectAll();
+    FabManager::OnCashUpdated.disconnectAll();
+    FabManager::OnUserDataRetrieved.disconnectAll();
+    FabManager::OnStatisticRetrieved.disconnectAll();
+    FabManager::OnLeaderboardRetrieved.disconnectAll();
+    FabManager::OnCoinUpdateFailed.disconnectAll();
+    FabManager::OnCashUpdateFailed.disconnectAll();
+    FabManager::OnCueUpdateFailed.disconnectAll();
+    PlayFabManager::OnDataWriteFailed.disconnectAll();
     ownServer_.reset();
 }
 

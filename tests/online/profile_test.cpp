@@ -99,9 +99,9 @@ TEST_F(Profile, StartUpReadsFillTheRecordAndTellTheLobby) {
     std::vector<std::vector<playfab::PlayerLeaderboardEntry>> boards;
     int pictures = 0;
     auto& profile = lobby(&bonus);
-    profile.OnProfileDataUpdated.addListener([&](const ProfileData& d) { updates.push_back(d); });
-    profile.OnLeaderboardHighscoreUpdated.addListener([&](const auto& e) { boards.push_back(e); });
-    profile.OnProfilePictureUpdated.addListener([&](const PictureHandle&) { ++pictures; });
+    profile.OnProfileDataUpdated.connectForever([&](const ProfileData& d) { updates.push_back(d); });
+    profile.OnLeaderboardHighscoreUpdated.connectForever([&](const auto& e) { boards.push_back(e); });
+    profile.OnProfilePictureUpdated.connectForever([&](const PictureHandle&) { ++pictures; });
     settle();
 
     auto& g = GameManager::Instance();
@@ -140,7 +140,7 @@ TEST_F(Profile, AMissingCueInUseRecordSendsThePlayerToAccountDeleted) {
     GameManager::Instance().MyCoins = 77;
     int updates = 0;
     auto& profile = lobby();
-    profile.OnProfileDataUpdated.addListener([&](const ProfileData&) { ++updates; });
+    profile.OnProfileDataUpdated.connectForever([&](const ProfileData&) { ++updates; });
     settle();
     runFor(0.5);
     EXPECT_EQ(scenesLoaded_, "AccountDeleted;");
@@ -153,7 +153,7 @@ TEST_F(Profile, TheLevelStepWritesTheLevelAndReadsAgain) {
     auto& profile = lobby();
     settle();
     int updates = 0;
-    profile.OnProfileDataUpdated.addListener([&](const ProfileData&) { ++updates; });
+    profile.OnProfileDataUpdated.connectForever([&](const ProfileData&) { ++updates; });
     profile.AddXP(true);
     settle();
     EXPECT_EQ(storedValues().at("Level"), "1.84");
@@ -173,7 +173,7 @@ TEST_F(Profile, HighscoreAndRank) {
     EXPECT_EQ(GameManager::Instance().MyRank, 1); // the best player is rank 1
     EXPECT_EQ(profile.highscore, 250);
     int boards = 0;
-    profile.OnLeaderboardHighscoreUpdated.addListener([&](const auto&) { ++boards; });
+    profile.OnLeaderboardHighscoreUpdated.connectForever([&](const auto&) { ++boards; });
     profile.IncreaseHighscore();
     settle();
     EXPECT_EQ(storedStatistic("Highscore"), 251);
@@ -195,7 +195,7 @@ TEST_F(Profile, AnEmptyLeaderboardRaisesNothing) {
     player({{"UsedCue", "'1';'1';'1';'1'"}});
     int boards = 0;
     auto& profile = lobby();
-    profile.OnLeaderboardHighscoreUpdated.addListener([&](const auto&) { ++boards; });
+    profile.OnLeaderboardHighscoreUpdated.connectForever([&](const auto&) { ++boards; });
     settle();
     EXPECT_EQ(boards, 0);
 }
@@ -206,7 +206,7 @@ TEST_F(Profile, TheDelayedReadWaitsThreeSeconds) {
     auto& profile = lobby();
     settle();
     int boards = 0;
-    profile.OnLeaderboardHighscoreUpdated.addListener([&](const auto&) { ++boards; });
+    profile.OnLeaderboardHighscoreUpdated.connectForever([&](const auto&) { ++boards; });
     fabManager().GetLeaderboardDelayed("Highscore");
     fabManager().GetLeaderboardDelayed("Highscore");
     runFor(2.5);
@@ -224,7 +224,7 @@ TEST_F(Profile, AvatarsAndNames) {
     settle();
     EXPECT_EQ(profile.avatar_sourceid, 4);
     std::vector<PictureHandle> pictures;
-    profile.OnProfilePictureUpdated.addListener([&](const PictureHandle& p) { pictures.push_back(p); });
+    profile.OnProfilePictureUpdated.connectForever([&](const PictureHandle& p) { pictures.push_back(p); });
     profile.SetAvatar(3);
     EXPECT_EQ(Prefs::shared().getInt("Avatar", 0), 3);
     ASSERT_EQ(pictures.size(), 1u);
@@ -232,7 +232,7 @@ TEST_F(Profile, AvatarsAndNames) {
     EXPECT_EQ(GameManager::Instance().Myavatar, pictures[0]);
 
     std::vector<std::pair<std::string, bool>> names;
-    profile.OnDisplayNameUpdated.addListener(
+    profile.OnDisplayNameUpdated.connectForever(
         [&](const std::string& n, bool ok) { names.emplace_back(n, ok); });
     profile.SetPlayerName("Whale");
     settle();
@@ -250,8 +250,8 @@ TEST_F(Profile, CueForwardsAndBalancesPassThrough) {
     settle();
     int cues = 0;
     std::vector<gamstate> coins;
-    profile.OnCuesUpdated.addListener([&] { ++cues; });
-    profile.OnCoinsUpdated.addListener([&](gamstate s) { coins.push_back(s); });
+    profile.OnCuesUpdated.connectForever([&] { ++cues; });
+    profile.OnCoinsUpdated.connectForever([&](gamstate s) { coins.push_back(s); });
     profile.BuyNewCue(300, 3);
     profile.SwitchCue(3, 6, 5, 12);
     EXPECT_EQ(GameManager::Instance().qIndex, 3);
@@ -267,13 +267,13 @@ TEST_F(Profile, CueForwardsAndBalancesPassThrough) {
 
 TEST_F(Profile, ADisabledProfileStopsListening) {
     player({{"UsedCue", "'1';'1';'1';'1'"}});
-    std::size_t before = FabManager::OnUserDataRetrieved.listenerCount();
+    std::size_t before = FabManager::OnUserDataRetrieved.slotCount();
     auto& profile = lobby();
     settle();
-    EXPECT_EQ(FabManager::OnUserDataRetrieved.listenerCount(), before + 1);
+    EXPECT_EQ(FabManager::OnUserDataRetrieved.slotCount(), before + 1);
     profile.setEnabled(false);
-    EXPECT_EQ(FabManager::OnUserDataRetrieved.listenerCount(), before);
-    EXPECT_EQ(FabManager::OnCoinUpdated.listenerCount(), 0u);
+    EXPECT_EQ(FabManager::OnUserDataRetrieved.slotCount(), before);
+    EXPECT_EQ(FabManager::OnCoinUpdated.slotCount(), 0u);
 }
 
 } // namespace

@@ -29,12 +29,13 @@ TEST_F(ReadAfterWrite, AReadSentBeforeAWriteReportsTheWrittenBalance) {
         g.MyCoins = 1000;
         g.MyCashs = 0; // no write touches the cash: the read's value counts
         std::optional<ProfileData> got;
-        int id = FabManager::OnUserDataRetrieved.addListener([&](const ProfileData& d) { got = d; });
+        zb::Connection listening =
+            FabManager::OnUserDataRetrieved.connect([&](const ProfileData& d) { got = d; });
         fab.GetUserData();
         if (c.writeBetween)
             fab.UpdateCoins(-300, gamstate::start_solo);
         settle();
-        FabManager::OnUserDataRetrieved.removeListener(id);
+        listening.disconnect();
         ASSERT_TRUE(got.has_value());
         EXPECT_EQ(got->coins, c.coins);
         EXPECT_EQ(got->cash, 5);

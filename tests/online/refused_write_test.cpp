@@ -25,9 +25,9 @@ TEST_F(RefusedWrite, CoinUpdateIsPutBackAndReported) {
     refusedWrites = {0};
     std::vector<std::pair<gamstate, std::string>> failed;
     int updated = 0;
-    FabManager::OnCoinUpdateFailed.addListener(
+    FabManager::OnCoinUpdateFailed.connectForever(
         [&](gamstate s, const std::string& m) { failed.emplace_back(s, m); });
-    FabManager::OnCoinUpdated.addListener([&](gamstate) { ++updated; });
+    FabManager::OnCoinUpdated.connectForever([&](gamstate) { ++updated; });
     auto& fab = fabManager();
 
     fab.UpdateCoins(-300, gamstate::start_solo);
@@ -70,14 +70,14 @@ TEST_F(RefusedWrite, AWaitingWriteIsRecomputedFromTheConfirmedBalance) {
         startWith(1000);
         refusedWrites = c.refused;
         int failures = 0;
-        int id =
-            FabManager::OnCoinUpdateFailed.addListener([&](gamstate, const std::string&) { ++failures; });
+        zb::Connection counting =
+            FabManager::OnCoinUpdateFailed.connect([&](gamstate, const std::string&) { ++failures; });
         fab.UpdateCoins(-300, gamstate::ready);
         fab.UpdateCoins(50, gamstate::ready);
         fab.UpdateCoins(-900, gamstate::ready);
         EXPECT_EQ(GameManager::Instance().MyCoins, c.shownBeforeAnswers);
         settle();
-        FabManager::OnCoinUpdateFailed.removeListener(id);
+        counting.disconnect();
         EXPECT_EQ(failures, c.failures);
         EXPECT_EQ(storedValues().at("Coins"), std::to_string(c.stored));
         EXPECT_EQ(GameManager::Instance().MyCoins, c.stored); // the record ends where the back-end is
@@ -89,8 +89,8 @@ TEST_F(RefusedWrite, AFailedFirstStepOfACuePurchaseCostsNothing) {
     refusedWrites = {0};
     int cueUpdated = 0;
     std::vector<std::string> cueFailed;
-    FabManager::OnCueUpdated.addListener([&] { ++cueUpdated; });
-    FabManager::OnCueUpdateFailed.addListener([&](const std::string& m) { cueFailed.push_back(m); });
+    FabManager::OnCueUpdated.connectForever([&] { ++cueUpdated; });
+    FabManager::OnCueUpdateFailed.connectForever([&](const std::string& m) { cueFailed.push_back(m); });
     fabManager().SetNewCue(300, 3);
     settle();
     EXPECT_EQ(GameManager::Instance().MyCoins, 1000);
@@ -113,7 +113,7 @@ TEST_F(RefusedWrite, AFailedSecondStepGivesTheFeeBack) {
     startWith(1000);
     refusedWrites = {1}; // the fee is kept, the cue list is refused
     std::vector<std::string> cueFailed;
-    FabManager::OnCueUpdateFailed.addListener([&](const std::string& m) { cueFailed.push_back(m); });
+    FabManager::OnCueUpdateFailed.connectForever([&](const std::string& m) { cueFailed.push_back(m); });
     fabManager().SetNewCue(300, 3);
     settle();
     EXPECT_EQ(cueFailed.size(), 1u);
@@ -151,11 +151,11 @@ TEST_F(RefusedWrite, PlayFabManagerWritesArePutBackToo) {
         startWith(1000, 20);
         refusedWrites = {0};
         std::vector<std::string> keys;
-        int id = PlayFabManager::OnDataWriteFailed.addListener(
+        zb::Connection listening = PlayFabManager::OnDataWriteFailed.connect(
             [&](const std::string& k, const std::string&) { keys.push_back(k); });
         c.run(pfm);
         settle();
-        PlayFabManager::OnDataWriteFailed.removeListener(id);
+        listening.disconnect();
         c.check(GameManager::Instance());
         EXPECT_EQ(keys, std::vector<std::string>{c.key});
     }
@@ -185,7 +185,7 @@ TEST_F(RefusedWrite, ASwitchedCueIsPutBackWhenRefused) {
     g.qTime = 1;
     refusedWrites = {0};
     std::vector<std::string> failed;
-    FabManager::OnCueUpdateFailed.addListener([&](const std::string& m) { failed.push_back(m); });
+    FabManager::OnCueUpdateFailed.connectForever([&](const std::string& m) { failed.push_back(m); });
     fabManager().SwitchUsedCue(3, 6, 5, 12);
     EXPECT_EQ(g.qIndex, 3); // the player sees the new cue at once
     settle();
@@ -217,7 +217,8 @@ TEST_F(RefusedWrite, NoServiceAtAllIsARefusalToo) {
         web_, playfab::PlayFabClient::Settings{kTitleId, "http://127.0.0.1:1"});
     online::UserDataWrites::shared().useClient([&]() -> playfab::PlayFabClient& { return *offline; });
     std::vector<std::string> failed;
-    FabManager::OnCashUpdateFailed.addListener([&](gamstate, const std::string& m) { failed.push_back(m); });
+    FabManager::OnCashUpdateFailed.connectForever(
+        [&](gamstate, const std::string& m) { failed.push_back(m); });
     GameManager::Instance().MyCashs = 10;
     fabManager().UpdateCash(-5, gamstate::start_online);
     settle();

@@ -27,13 +27,13 @@ protected:
 
     void SetUp() override {
         OnlineTest::SetUp();
-        FabManager::OnSignInSuccess.addListener([this] {
+        FabManager::OnSignInSuccess.connectForever([this] {
             ++outcome.successes;
             outcome.storedAtSuccess = storedValues();
         });
-        FabManager::OnSignInFailed.addListener(
+        FabManager::OnSignInFailed.connectForever(
             [this](const std::string& m) { outcome.failures.push_back(m); });
-        FabManager::OnCreateAccountFailed.addListener(
+        FabManager::OnCreateAccountFailed.connectForever(
             [this](const std::string& m) { outcome.createFailures.push_back(m); });
     }
 
@@ -210,8 +210,8 @@ TEST_F(SignIn, RenamingReportsBothWays) {
     auto& fab = fabManager();
     int renamed = 0;
     std::vector<std::string> refused;
-    FabManager::OnUserRenameSuccess.addListener([&] { ++renamed; });
-    FabManager::OnUserRenameFailed.addListener([&](const std::string& m) { refused.push_back(m); });
+    FabManager::OnUserRenameSuccess.connectForever([&] { ++renamed; });
+    FabManager::OnUserRenameFailed.connectForever([&](const std::string& m) { refused.push_back(m); });
     fab.SetDisplayName("Shark");
     fab.SetDisplayName("ab");
     settle();

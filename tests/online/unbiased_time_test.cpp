@@ -48,7 +48,7 @@ struct ClockRig {
         bool made = UnbiasedTime::existing() == nullptr;
         auto& c = UnbiasedTime::Instance();
         if (made)
-            c.onTimeReceive.addListener([this](bool ok, std::uint64_t t) { results.emplace_back(ok, t); });
+            c.onTimeReceive.connectForever([this](bool ok, std::uint64_t t) { results.emplace_back(ok, t); });
         return c;
     }
     // Takes the requests that arrived; `answer` (if set) replies to each.

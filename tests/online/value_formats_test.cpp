@@ -408,10 +408,11 @@ TEST_F(ValueFormats, TheProfileReadBuildsProfileData) {
         if (!c.data.empty())
             store(c.data);
         std::optional<ProfileData> got;
-        int id = FabManager::OnUserDataRetrieved.addListener([&](const ProfileData& d) { got = d; });
+        zb::Connection reading =
+            FabManager::OnUserDataRetrieved.connect([&](const ProfileData& d) { got = d; });
         fab.GetUserData();
         settle();
-        FabManager::OnUserDataRetrieved.removeListener(id);
+        reading.disconnect();
         ASSERT_EQ(got.has_value(), c.raised);
         if (!got)
             continue;

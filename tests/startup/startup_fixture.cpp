@@ -69,8 +69,8 @@ void StartupTest::TearDown() {
     engine_.reset();
     online::UserDataWrites::shared().reset();
     InternetController::reachableForTests.reset();
-    FabManager::OnSignInSuccess.removeAllListeners();
-    FabManager::OnSignInFailed.removeAllListeners();
+    FabManager::OnSignInSuccess.disconnectAll();
+    FabManager::OnSignInFailed.disconnectAll();
     log::removeSink(sink_);
     log::setQuiet(false);
 }
