@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/prefs.h"
+#include "platform/core/wiring.h"
 #include "platform/net/playfab_client.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_text.h"
@@ -53,10 +54,8 @@ void PurchaseWebView::ToviWebRequest(const std::string& telcomId, const std::str
         zb::log::info("A purchase is already open");
         return;
     }
-    if (!telcomcontroller) {
-        zb::log::error("PurchaseWebView: no TelComController");
+    if (!ZB_WIRED(telcomcontroller, "the PurchaseWebView's TelComController"))
         return;
-    }
     order_ = buildOrder(telcomId, currency, amount, item, GenerateUniqueOrderId());
     busy_ = true;
     unsigned attempt = ++attempt_;

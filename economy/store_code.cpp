@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/wiring.h"
 #include "platform/ui/ui_text.h"
 
 void StoreCode::onCloned(const zb::CloneMap& map) {
@@ -14,9 +15,7 @@ void StoreCode::onCloned(const zb::CloneMap& map) {
 void StoreCode::OpenPurchaseWeb() {
     zb::Object* camera = engine().find("Main Camera");
     PurchaseWebView* web = camera ? camera->getComponent<PurchaseWebView>() : nullptr;
-    if (!web) {
-        zb::log::error("StoreCode: no PurchaseWebView on \"Main Camera\"");
+    if (!ZB_WIRED(web, "the PurchaseWebView on \"Main Camera\""))
         return;
-    }
     web->ToviWebRequest(OutletCode, OutletCurrency, OutletPrice, PurchaseItem, ProductId);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/wiring.h"
 #include "platform/render/resources.h"
 
 namespace text = zb::userdata;
@@ -15,8 +16,7 @@ namespace {
 const std::string kHighscore = "Highscore";
 
 FabManager* fab() {
-    if (!FabManager::Instance)
-        zb::log::error("UserProfile: no FabManager in the scene");
+    ZB_WIRED(FabManager::Instance, "the FabManager beside the UserProfile");
     return FabManager::Instance;
 }
 
