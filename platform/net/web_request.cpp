@@ -168,18 +168,17 @@ struct WebClient::Impl {
         }
     }
 
-    // Starts the delayed transfers that are due; returns how long until the next one is.
-    std::chrono::milliseconds startDue() {
+    // Starts the delayed transfers that are due; returns when the next one is.
+    std::chrono::steady_clock::time_point startDue() {
         auto now = std::chrono::steady_clock::now();
-        auto next = std::chrono::milliseconds::max();
+        auto next = std::chrono::steady_clock::time_point::max();
         for (auto it = waiting.begin(); it != waiting.end();) {
             if ((*it)->startAt <= now) {
                 auto t = std::move(*it);
                 it = waiting.erase(it);
                 start(std::move(t));
             } else {
-                next = std::min(next,
-                                std::chrono::duration_cast<std::chrono::milliseconds>((*it)->startAt - now));
+                next = std::min(next, (*it)->startAt);
                 ++it;
             }
         }
@@ -276,7 +275,10 @@ void WebClient::poll(int waitMillis) {
         auto next = impl_->startDue();
         // With nothing else to wait for, a headless caller's wait ends when the next delayed one is due.
         if (waitMillis > 0 && impl_->active.empty() && impl_->finished.empty() && !impl_->waiting.empty()) {
-            std::this_thread::sleep_for(std::min(next, std::chrono::milliseconds(waitMillis)));
+            // Until the start itself, not a whole millisecond before it: a wait cut short to nothing would
+            // have a caller that polls in a loop spin through its polls before the start is due.
+            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMillis);
+            std::this_thread::sleep_until(std::min(next, until));
             impl_->startDue();
         }
     }
