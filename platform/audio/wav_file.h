@@ -6,7 +6,7 @@
 
 namespace zb {
 
-bool writeWav(const std::string& path, const AudioClip& clip);
+[[nodiscard]] bool writeWav(const std::string& path, const AudioClip& clip);
 // Nullptr when the file is missing or not 16-bit PCM.
 AudioClipPtr readWav(const std::string& path);
 

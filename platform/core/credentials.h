@@ -11,8 +11,8 @@ class CredentialStore {
 public:
     virtual ~CredentialStore() = default;
     virtual bool available() const = 0;
-    virtual bool store(const std::string& key, const std::string& secret) = 0;
-    virtual std::optional<std::string> load(const std::string& key) = 0;
+    [[nodiscard]] virtual bool store(const std::string& key, const std::string& secret) = 0;
+    [[nodiscard]] virtual std::optional<std::string> load(const std::string& key) = 0;
     virtual void erase(const std::string& key) = 0;
 
     // The process-wide store; the real one unless a test swapped it.

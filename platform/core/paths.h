@@ -10,9 +10,9 @@ std::string stateDir();  // $XDG_STATE_HOME/zembro or ~/.local/state/zembro
 std::string cacheDir();  // $XDG_CACHE_HOME/zembro or ~/.cache/zembro
 
 // Writes `contents` to `path` through a temporary file and a rename, so a crash never leaves half a file.
-bool writeFileAtomically(const std::string& path, const std::string& contents);
-bool readFile(const std::string& path, std::string& contents);
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const std::string& contents);
+[[nodiscard]] bool readFile(const std::string& path, std::string& contents);
 // True when a file can be made and written in `dir` now (false on a read-only or full disk).
-bool canWrite(const std::string& dir);
+[[nodiscard]] bool canWrite(const std::string& dir);
 
 } // namespace zb::paths

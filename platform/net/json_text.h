@@ -9,7 +9,7 @@ namespace zb {
 
 // The members of a JSON object as texts: strings as they are, other values as their JSON text
 // ("12", "true", "{...}"), null as "". Nothing when `text` is not a JSON object or is nested too deep.
-std::optional<std::map<std::string, std::string>> readJsonObject(std::string_view text);
+[[nodiscard]] std::optional<std::map<std::string, std::string>> readJsonObject(std::string_view text);
 
 // A JSON object of text members.
 std::string writeJsonObject(const std::map<std::string, std::string>& members);

@@ -31,7 +31,7 @@ public:
     // Starts the server and waits for its "listening <port>" line (lines "port <name> <number>" before it
     // announce further ports). False, with the reason, if it does
     // not come up in time.
-    bool start(const LocalServerOptions& options, std::string& error);
+    [[nodiscard]] bool start(const LocalServerOptions& options, std::string& error);
     // Asks it to stop (SIGTERM) and waits; kills it if it has not ended after `graceSeconds`.
     void stop(double graceSeconds = 3);
     // Ends it at once with SIGKILL, as a crash would.

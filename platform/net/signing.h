@@ -10,6 +10,6 @@ std::string hmacSha1(std::string_view key, std::string_view message);
 // Standard Base64 with padding.
 std::string base64Encode(std::string_view bytes);
 // Equal texts, compared in time that does not depend on where they differ.
-bool constantTimeEquals(std::string_view a, std::string_view b);
+[[nodiscard]] bool constantTimeEquals(std::string_view a, std::string_view b);
 
 } // namespace zb

@@ -34,7 +34,7 @@ public:
     UdpSocket& operator=(UdpSocket&& other) noexcept;
 
     // Opens the socket, bound to `bindAddress` (host byte order, 0: any) and `port` (0: any free one).
-    bool open(std::uint32_t bindAddress = 0, std::uint16_t port = 0, std::string* error = nullptr);
+    [[nodiscard]] bool open(std::uint32_t bindAddress = 0, std::uint16_t port = 0, std::string* error = nullptr);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     std::uint16_t localPort() const;
@@ -45,7 +45,7 @@ public:
         std::vector<std::uint8_t> data;
     };
     // The next datagram that has arrived, waiting at most `waitMillis` (0: only what is there now).
-    std::optional<Datagram> receive(int waitMillis = 0);
+    [[nodiscard]] std::optional<Datagram> receive(int waitMillis = 0);
 
 private:
     int fd_ = -1;

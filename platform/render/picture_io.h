@@ -7,7 +7,7 @@
 
 namespace zb {
 
-bool savePng(const Picture& picture, const std::string& path);
-std::optional<Picture> loadPng(const std::string& path);
+[[nodiscard]] bool savePng(const Picture& picture, const std::string& path);
+[[nodiscard]] std::optional<Picture> loadPng(const std::string& path);
 
 } // namespace zb

@@ -79,9 +79,9 @@ public:
     void invalidate() { forceRedraw_ = true; }
 
     // The last drawn frame's pixels (empty when headless).
-    std::optional<Picture> readPixels();
+    [[nodiscard]] std::optional<Picture> readPixels();
     // Draws a fresh frame of `engine` and writes it as PNG; false when headless or on error.
-    bool saveScreenshot(Engine& engine, const std::string& path);
+    [[nodiscard]] bool saveScreenshot(Engine& engine, const std::string& path);
 
     // Pacing: the display's refresh interval in seconds, and a sleep that ends early when an event comes.
     double refreshInterval() const;

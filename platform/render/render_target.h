@@ -60,7 +60,7 @@ public:
     // Shows the frame: the redrawn regions only when the frame keeps its pixels and is not `full`.
     void present(const std::vector<Rect>& regions, bool full);
     // The last drawn frame's pixels, opaque (empty when headless).
-    std::optional<Picture> readPixels();
+    [[nodiscard]] std::optional<Picture> readPixels();
 
     double refreshInterval() const;
     // Reads every waiting window event.

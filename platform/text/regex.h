@@ -27,9 +27,9 @@ public:
     const std::string& error() const { return error_; }
 
     // Does the pattern match somewhere in `text` (anchors in the pattern decide where)?
-    bool search(std::string_view text) const;
+    [[nodiscard]] bool search(std::string_view text) const;
     // Does the pattern match the whole of `text`?
-    bool fullMatch(std::string_view text) const;
+    [[nodiscard]] bool fullMatch(std::string_view text) const;
 
 private:
     struct Impl;

@@ -35,7 +35,7 @@ struct ClockRig {
     int sink = 0;
 
     ClockRig() {
-        server.open(kLoopback, 0);
+        EXPECT_TRUE(server.open(kLoopback, 0)) << "the stand-in time server needs a socket";
         zb::Settings::shared().set("time.server", "127.0.0.1:" + std::to_string(server.localPort()));
         zb::log::setQuiet(true);
         sink = zb::log::addSink([this](zb::log::Level, std::string_view l) { lines.emplace_back(l); });
@@ -117,7 +117,7 @@ TEST(UnbiasedTime, AReplyFromAnotherPortIsIgnored) {
     ClockRig rig;
     auto& clock = rig.clock();
     zb::UdpSocket stranger;
-    stranger.open(kLoopback, 0);
+    ASSERT_TRUE(stranger.open(kLoopback, 0));
     rig.serve([&](const auto& d) { stranger.sendTo(d.from, serverReply(1000, 0)); });
     rig.step();
     EXPECT_TRUE(rig.results.empty());

@@ -37,21 +37,21 @@ json encode(const LinkCustomIDRequest& r);
 json encode(const UnlinkCustomIDRequest& r);
 
 // Each fills `out` from a `data` object; false when a member has the wrong type or range.
-bool decode(const json& data, LoginResult& out);
-bool decode(const json& data, RegisterPlayFabUserResult& out);
-bool decode(const json& data, SendAccountRecoveryEmailResult& out);
-bool decode(const json& data, GetAccountInfoResult& out);
-bool decode(const json& data, UpdateUserTitleDisplayNameResult& out);
-bool decode(const json& data, GetUserDataResult& out);
-bool decode(const json& data, UpdateUserDataResult& out);
-bool decode(const json& data, GetPlayerStatisticsResult& out);
-bool decode(const json& data, UpdatePlayerStatisticsResult& out);
-bool decode(const json& data, GetLeaderboardResult& out);
-bool decode(const json& data, GetLeaderboardAroundPlayerResult& out);
-bool decode(const json& data, GetTitleDataResult& out);
-bool decode(const json& data, ExecuteCloudScriptResult& out);
-bool decode(const json& data, LinkCustomIDResult& out);
-bool decode(const json& data, UnlinkCustomIDResult& out);
+[[nodiscard]] bool decode(const json& data, LoginResult& out);
+[[nodiscard]] bool decode(const json& data, RegisterPlayFabUserResult& out);
+[[nodiscard]] bool decode(const json& data, SendAccountRecoveryEmailResult& out);
+[[nodiscard]] bool decode(const json& data, GetAccountInfoResult& out);
+[[nodiscard]] bool decode(const json& data, UpdateUserTitleDisplayNameResult& out);
+[[nodiscard]] bool decode(const json& data, GetUserDataResult& out);
+[[nodiscard]] bool decode(const json& data, UpdateUserDataResult& out);
+[[nodiscard]] bool decode(const json& data, GetPlayerStatisticsResult& out);
+[[nodiscard]] bool decode(const json& data, UpdatePlayerStatisticsResult& out);
+[[nodiscard]] bool decode(const json& data, GetLeaderboardResult& out);
+[[nodiscard]] bool decode(const json& data, GetLeaderboardAroundPlayerResult& out);
+[[nodiscard]] bool decode(const json& data, GetTitleDataResult& out);
+[[nodiscard]] bool decode(const json& data, ExecuteCloudScriptResult& out);
+[[nodiscard]] bool decode(const json& data, LinkCustomIDResult& out);
+[[nodiscard]] bool decode(const json& data, UnlinkCustomIDResult& out);
 
 // A reply is a success only when it is JSON with code 200 and an object `data`; a JSON envelope with
 // anything else is the service's error; no answer, or one that is not JSON, is a connection error.
