@@ -34,7 +34,8 @@ public:
     UdpSocket& operator=(UdpSocket&& other) noexcept;
 
     // Opens the socket, bound to `bindAddress` (host byte order, 0: any) and `port` (0: any free one).
-    [[nodiscard]] bool open(std::uint32_t bindAddress = 0, std::uint16_t port = 0, std::string* error = nullptr);
+    [[nodiscard]] bool open(std::uint32_t bindAddress = 0, std::uint16_t port = 0,
+                            std::string* error = nullptr);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     std::uint16_t localPort() const;

@@ -21,7 +21,8 @@ class WebView {
 public:
     virtual ~WebView() = default;
     // Opens an http(s) address (anything else is refused with a reason).
-    [[nodiscard]] virtual bool open(const std::string& url, const WebViewOptions& options, std::string& error) = 0;
+    [[nodiscard]] virtual bool open(const std::string& url, const WebViewOptions& options,
+                                    std::string& error) = 0;
     // Whether the page is still showing (a browser page counts as showing until close()).
     virtual bool isOpen() = 0;
     virtual void close() = 0;
