@@ -86,7 +86,9 @@ protected:
         for (float t = 0; t < seconds; t += frame_) {
             if (done())
                 return true;
-            web_.poll(0);
+            // While a call is out the frame waits a moment for its answer: game time alone does not
+            // bring it, and an optimised build runs the frames faster than the local server answers.
+            web_.poll(web_.pending() > 0 ? 2 : 0);
             table_->engine.frame(frame_);
             if (watch)
                 watch();
