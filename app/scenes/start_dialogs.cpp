@@ -83,7 +83,7 @@ void startBackKey(Screen& screen, std::function<bool()> before) {
     ModalWindow& leave = startDialog(screen, "leave", "Leave the game?", "LEAVE", "STAY");
     leave.setDescriptionText("You can sign in next time.");
     Engine& engine = screen.root->engine();
-    leave.onConfirm().addListener([&engine] { engine.quit(); });
+    leave.onConfirm().connectForever([&engine] { engine.quit(); });
     auto& back = screen.popups->addComponent<menu_kit::BackKey>();
     back.before = std::move(before);
     back.onBack = [] {
