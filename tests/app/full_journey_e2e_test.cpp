@@ -160,7 +160,8 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     const std::string& home = game.folder();
 
     // Launch and sign-in: the main menu with the starting balance, which the server holds too.
-    auto r = game.step("frames 2\nscreenshot 00-sign-in.png\nscene 2.Menu\nwait 3.5\nreport\nscreenshot 01-menu.png", 90);
+    auto r = game.step(
+        "frames 2\nscreenshot 00-sign-in.png\nscene 2.Menu\nwait 3.5\nreport\nscreenshot 01-menu.png", 90);
     ASSERT_FALSE(r.empty()) << game.logText();
     EXPECT_EQ(lastField(r, "scene"), "2.Menu");
     long long coins = coinsOnServer(home);
@@ -241,7 +242,7 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(run.printed("runtime error")) << run.output;
     EXPECT_FALSE(run.printed("did not come in time")) << run.output;
-    for (const char* shot : {"00-sign-in.png", "01-menu.png", "02-solo.png", "06-menu-prize.png", "07-matching.png",
-                             "10-finish.png", "11-menu.png", "12-exit.png"})
+    for (const char* shot : {"00-sign-in.png", "01-menu.png", "02-solo.png", "06-menu-prize.png",
+                             "07-matching.png", "10-finish.png", "11-menu.png", "12-exit.png"})
         EXPECT_TRUE(fs::exists(home + "/" + shot)) << shot;
 }
