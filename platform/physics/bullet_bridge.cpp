@@ -96,6 +96,34 @@ btTransform poseOf(const Object& o) {
     return btTransform(toBt(o.rotation()), toBt(o.position()));
 }
 
+// A body off the cloth (a ball in the net) that comes to rest is held fixed while it sleeps: Bullet would
+// wake a sleeping body whenever a body it touches is awake, and the first step after each wake nudged it
+// again, so a stack of balls never came to rest. Held, it has no mass for the solver (it stops the bodies
+// that meet it and is never woken by them); only game code (a push, a wake, a move) sets it free.
+void putToSleep(btRigidBody& rb, bool onCloth) {
+    rb.setLinearVelocity({0, 0, 0});
+    rb.setAngularVelocity({0, 0, 0});
+    if (!onCloth) {
+        rb.setMassProps(0, btVector3(0, 0, 0)); // marks it static
+        rb.updateInertiaTensor();
+        rb.setCompanionId(-1); // no solver body left over from its last island
+    }
+    rb.forceActivationState(ISLAND_SLEEPING);
+}
+
+void wake(btRigidBody& rb) {
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.setDeactivationTime(0);
+}
+
+bool heldAtRest(const btCollisionObject& o) {
+    return (o.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) && btRigidBody::upcast(&o);
+}
+
+bool asleep(const btCollisionObject& o) {
+    return o.getActivationState() == ISLAND_SLEEPING;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -124,10 +152,15 @@ private:
             }
             return;
         }
+        self.releaseIfStruck(recordOf(a), recordOf(b));
+        self.releaseIfStruck(recordOf(b), recordOf(a));
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     }
 
     bool mayTouch(const ColliderRecord* a, const ColliderRecord* b) const;
+    // A body held at rest that a moving body comes to is set free before the contact is solved, so the
+    // impact moves it as it would any sleeping body.
+    void releaseIfStruck(const ColliderRecord* held, const ColliderRecord* other) const;
 
     WorldState& impl_;
 };
@@ -163,6 +196,10 @@ bool PhysicsDispatcher::mayTouch(const ColliderRecord* a, const ColliderRecord* 
     // Balls on the cloth meet each other and the walls in their own solver, at the moment of impact.
     auto clothBall = [](const ColliderRecord* r) { return r->inBody && r->entry->clothBall; };
     if ((clothBall(a) && (clothBall(b) || b->solverWall >= 0)) || (clothBall(b) && a->solverWall >= 0))
+        return false;
+    // A body held at rest stays where it is: the solid world around it need not hold it.
+    auto heldStill = [](const ColliderRecord* r) { return r->entry->rigid && heldAtRest(*r->entry->rigid); };
+    if ((heldStill(a) && kb == 0 && !b->builtTrigger) || (heldStill(b) && ka == 0 && !a->builtTrigger))
         return false;
     if (a->builtTrigger || b->builtTrigger)
         return ka > 0 || kb > 0; // triggers need a body on one side
@@ -309,9 +346,9 @@ struct Builder {
             if (kinematic)
                 e.rigid->forceActivationState(DISABLE_DEACTIVATION);
             else if (b->sleeping_)
-                e.rigid->forceActivationState(ISLAND_SLEEPING);
+                putToSleep(*e.rigid, e.clothBall);
             else
-                e.rigid->forceActivationState(ACTIVE_TAG);
+                wake(*e.rigid);
         } else {
             for (auto* r : solid) {
                 r->object = new btCollisionObject();
@@ -340,6 +377,19 @@ struct Builder {
 };
 
 } // namespace physics_detail
+
+void PhysicsDispatcher::releaseIfStruck(const ColliderRecord* held, const ColliderRecord* other) const {
+    // Slower than this a touch is a neighbour settling (its speed flickers by about g per substep), not an
+    // impact.
+    constexpr float kStrikeSpeed = 0.5f;
+    btRigidBody* rb = held->entry->rigid;
+    const btRigidBody* mover = other->entry->rigid;
+    if (!rb || !heldAtRest(*rb) || !mover || asleep(*mover) || heldAtRest(*mover) ||
+        mover->getLinearVelocity().length2() < kStrikeSpeed * kStrikeSpeed)
+        return;
+    physics_detail::Builder{impl_, impl_.bt->world}.applyBodySettings(*held->entry); // its mass back
+    wake(*rb);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -466,12 +516,16 @@ struct Stepper {
                 rb.setLinearVelocity({0, 0, 0});
                 rb.setAngularVelocity({0, 0, 0});
                 if (!e.builtKinematic)
-                    rb.forceActivationState(ISLAND_SLEEPING);
+                    putToSleep(rb, e.clothBall);
                 b->sleepRequested_ = false;
             }
             if (b->wakeRequested_) {
-                rb.forceActivationState(e.builtKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-                rb.setDeactivationTime(0);
+                if (heldAtRest(rb))
+                    builder.applyBodySettings(e); // its mass back
+                if (e.builtKinematic)
+                    rb.forceActivationState(DISABLE_DEACTIVATION);
+                else
+                    wake(rb);
                 b->wakeRequested_ = false;
             }
             if (b->velocityDirty_) {
@@ -511,7 +565,7 @@ struct Stepper {
     void prepare(Entry& e, bool first, float h, const physics_detail::ClothParams& clothParams) {
         btRigidBody& rb = *e.rigid;
         Rigidbody& b = *e.body;
-        if (rb.getActivationState() == ISLAND_SLEEPING) {
+        if (asleep(rb)) {
             e.velocityBefore = {};
             e.angularVelocityBefore = {};
             return;
@@ -608,9 +662,9 @@ struct Stepper {
             const btTransform& t = rb.getWorldTransform();
             b.position = toVec(t.getOrigin());
             b.rotation = toQuat(t.getRotation());
-            bool asleep = rb.getActivationState() == ISLAND_SLEEPING;
-            b.velocity = asleep ? Vec3{} : toVec(rb.getLinearVelocity());
-            b.angularVelocity = asleep ? Vec3{} : toVec(rb.getAngularVelocity());
+            bool resting = asleep(rb);
+            b.velocity = resting ? Vec3{} : toVec(rb.getLinearVelocity());
+            b.angularVelocity = resting ? Vec3{} : toVec(rb.getAngularVelocity());
             b.radius = e.ballRadius;
             b.invMass = float(rb.getInvMass());
             b.invInertia = float(rb.getInvInertiaDiagLocal().x());
@@ -635,18 +689,16 @@ struct Stepper {
         for (std::size_t i = 0; i < balls.size(); ++i) {
             btRigidBody& rb = *balls[i]->rigid;
             const SolverBall& b = sb[i];
-            bool asleep = rb.getActivationState() == ISLAND_SLEEPING;
-            if (asleep && !b.woken && b.velocity.sqrLength() == 0 && !b.moved)
+            bool resting = asleep(rb);
+            if (resting && !b.woken && b.velocity.sqrLength() == 0 && !b.moved)
                 continue; // still where it was, and still asleep
             btTransform t(toBt(b.rotation), toBt(b.position));
             rb.setWorldTransform(t);
             rb.setInterpolationWorldTransform(t);
             rb.setLinearVelocity({0, 0, 0});
             rb.setAngularVelocity({0, 0, 0});
-            if (b.woken && rb.getActivationState() == ISLAND_SLEEPING) {
-                rb.forceActivationState(ACTIVE_TAG);
-                rb.setDeactivationTime(0);
-            }
+            if (b.woken && resting)
+                wake(rb);
         }
     }
 
@@ -655,7 +707,7 @@ struct Stepper {
     void restoreBalls(const std::vector<Entry*>& balls) {
         for (std::size_t i = 0; i < balls.size(); ++i) {
             btRigidBody& rb = *balls[i]->rigid;
-            if (rb.getActivationState() == ISLAND_SLEEPING)
+            if (asleep(rb))
                 continue;
             rb.setLinearVelocity(rb.getLinearVelocity() + toBt(w.solverBalls[i].velocity));
             rb.setAngularVelocity(rb.getAngularVelocity() + toBt(w.solverBalls[i].angularVelocity));
@@ -701,7 +753,7 @@ struct Stepper {
     }
 
     Vec3 velocityNow(const Entry* e) const {
-        if (!e || !e->rigid || e->rigid->getActivationState() == ISLAND_SLEEPING)
+        if (!e || !e->rigid || asleep(*e->rigid))
             return {};
         return toVec(e->rigid->getLinearVelocity());
     }
@@ -803,7 +855,7 @@ struct Stepper {
             btRigidBody& rb = *e.rigid;
             b.impulse_ = b.velocityChange_ = b.angularImpulse_ = b.angularVelocityChange_ = {};
             b.force_ = b.acceleration_ = b.torque_ = b.angularAcceleration_ = {};
-            bool sleeping = rb.getActivationState() == ISLAND_SLEEPING;
+            bool sleeping = asleep(rb);
             if (e.builtKinematic) {
                 b.velocity_ = e.moving ? (e.moveTo - e.moveFrom) / dt : Vec3{};
                 b.angularVelocity_ = {};
@@ -826,23 +878,35 @@ struct Stepper {
             b.velocity_ = toVec(rb.getLinearVelocity());
             b.angularVelocity_ = wv;
             const btTransform& t = rb.getWorldTransform();
+            Vec3 stepFrom = e.object->position();
+            Quat turnedFrom = e.object->rotation();
             e.object->setPosition(toVec(t.getOrigin()));
             e.object->setRotation(toQuat(t.getRotation()));
             e.version = e.object->transformVersion();
             // Falling asleep by itself: mass-normalised kinetic energy below the threshold for a while.
             float m = std::max(b.mass(), 1e-6f);
-            Vec3 wl = e.object->rotation().inverse() * wv;
-            float energy =
-                0.5f * b.velocity_.sqrLength() +
-                0.5f *
-                    (b.inertia_.x * wl.x * wl.x + b.inertia_.y * wl.y * wl.y + b.inertia_.z * wl.z * wl.z) /
-                    m;
+            float energy = 0;
+            if (e.clothBall) {
+                Vec3 wl = e.object->rotation().inverse() * wv;
+                energy = 0.5f * b.velocity_.sqrLength() +
+                         0.5f *
+                             (b.inertia_.x * wl.x * wl.x + b.inertia_.y * wl.y * wl.y +
+                              b.inertia_.z * wl.z * wl.z) /
+                             m;
+            } else {
+                // Off the cloth a ball resting on others or in a corner sees its velocity flicker between
+                // substeps (each contact forms only once it touches), so the motion over the whole step
+                // is what counts.
+                Vec3 moved = (e.object->position() - stepFrom) / dt;
+                Quat turn = e.object->rotation() * turnedFrom.inverse();
+                float turned = 2 * std::acos(std::min(1.0f, std::abs(turn.w))) / dt;
+                float inertia = std::max({b.inertia_.x, b.inertia_.y, b.inertia_.z});
+                energy = 0.5f * moved.sqrLength() + 0.5f * inertia * turned * turned / m;
+            }
             if (energy < b.sleepThreshold()) {
                 b.sleepTimer_ += dt;
                 if (b.sleepTimer_ >= w.settings.sleepDelay) {
-                    rb.setLinearVelocity({0, 0, 0});
-                    rb.setAngularVelocity({0, 0, 0});
-                    rb.forceActivationState(ISLAND_SLEEPING);
+                    putToSleep(rb, e.clothBall);
                     b.velocity_ = b.angularVelocity_ = {};
                     b.sleeping_ = true;
                     b.sleepTimer_ = 0;
@@ -885,7 +949,7 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
     for (auto* e : kinematic)
         anyAwake = anyAwake || e->moving;
     for (auto* e : dynamic)
-        anyAwake = anyAwake || e->rigid->getActivationState() != ISLAND_SLEEPING;
+        anyAwake = anyAwake || !asleep(*e->rigid);
     if (!anyAwake) {
         stepper.syncOut(dt);
         w.deliverEvents();
@@ -897,7 +961,7 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
     for (auto* e : kinematic)
         bulletBodies = bulletBodies || e->moving;
     for (auto* e : dynamic)
-        bulletBodies = bulletBodies || (!e->clothBall && e->rigid->getActivationState() != ISLAND_SLEEPING);
+        bulletBodies = bulletBodies || (!e->clothBall && !asleep(*e->rigid));
     for (int i = 0; i < n; ++i) {
         for (auto* e : dynamic)
             stepper.prepare(*e, i == 0, h, clothParams);

@@ -2,6 +2,7 @@
 #include "platform/core/log.h"
 #include "table_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -222,6 +223,62 @@ TEST(PhysicsWorld, SleepingBodiesRestUntilTouched) {
     s.frames(int(s.world.settings().sleepDelay / 0.02f) + 2);
     EXPECT_TRUE(rb(b).isSleeping());
     EXPECT_EQ(rb(b).velocity(), Vec3{});
+}
+
+// Balls off the cloth dropped into a sloped chute (as the net holds potted balls): the stack settles and
+// sleeps as a whole, stays asleep while a ball rolls elsewhere and while another ball comes to rest
+// against it, and game code still wakes any of them.
+TEST(PhysicsWorld, BallsStackedInAChuteFallAsleepTogetherAndStayAsleep) {
+    Space s;
+    const float r = s.world.settings().ballRadius;
+    const float floorTop = 0.5f;
+    Object& floor = s.box("floor", {0, 0, floorTop + 0.1f}, {0.7f, 8, 0.2f});
+    floor.setRotation(Quat::euler(-3, 0, 0)); // sloping down toward -y
+    s.box("end", {0, -4.1f, floorTop - 0.3f}, {0.7f, 0.2f, 1});
+    s.box("left", {-0.39f, 0, floorTop - 0.3f}, {0.2f, 8, 1});
+    s.box("right", {0.39f, 0, floorTop - 0.3f}, {0.2f, 8, 1});
+    std::vector<Object*> stack;
+    auto drop = [&](int n, float y) {
+        Object& b =
+            s.ball("Net" + std::to_string(n), {0.05f * float(n % 2), y, floorTop - r - 0.3f}, 0, false);
+        rb(b).setConstraints(RigidbodyConstraints::None);
+        rb(b).setVelocity({0, -2, 1});
+        stack.push_back(&b);
+    };
+    for (int n = 0; n < 6; ++n)
+        drop(n, 3.0f - 0.6f * float(n));
+    Object& rolling = s.ball("Rolling", {0, 20, -0.24f}, 0, false);
+    auto allAsleep = [&] {
+        return std::all_of(stack.begin(), stack.end(), [](Object* b) { return rb(*b).isSleeping(); });
+    };
+    for (int i = 0; i < 50 * 15 && !allAsleep(); ++i)
+        s.frames(1);
+    ASSERT_TRUE(allAsleep()) << "the stack never came to rest";
+    std::vector<Vec3> rested;
+    for (Object* b : stack) {
+        rested.push_back(b->position());
+        EXPECT_LT(b->position().z, floorTop) << b->name() << " fell through the floor";
+        EXPECT_GT(b->position().y, -4.0f) << b->name() << " went through the end";
+    }
+    // Elsewhere a ball rolls: the world steps, the stack stays asleep where it lies.
+    rb(rolling).setVelocity({0, 1, 0});
+    s.frames(100);
+    EXPECT_TRUE(allAsleep());
+    for (std::size_t i = 0; i < stack.size(); ++i)
+        EXPECT_EQ(stack[i]->position(), rested[i]) << stack[i]->name();
+    // One more ball comes down the chute and stops against the stack; then all of them sleep.
+    drop(6, 3.5f);
+    for (int i = 0; i < 50 * 15 && !allAsleep(); ++i)
+        s.frames(1);
+    EXPECT_TRUE(allAsleep()) << "the stack did not settle again";
+    EXPECT_GT(stack.back()->position().y, rested.back().y) << "the last ball passed through the stack";
+    // Game code still moves a ball of the stack: the top one, back up the chute.
+    Object& first = *stack.back();
+    rb(first).setVelocity({0, 3, 0});
+    EXPECT_FALSE(rb(first).isSleeping());
+    Vec3 before = first.position();
+    s.frames(5);
+    EXPECT_GT(first.position().y, before.y + 0.1f);
 }
 
 TEST(PhysicsWorld, EventsOfOneStepComeInTheOrderTheyHappened) {
