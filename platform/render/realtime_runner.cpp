@@ -47,6 +47,11 @@ bool RealtimeRunner::step(double endTime) {
     ++frames_;
     if (engine_.quitRequested())
         return false;
+    bool window = render_ && render_->backend() == RenderBackend::Window;
+    quietFrames_ = window && !render_->drewLastFrame() ? quietFrames_ + 1 : 0;
+    bool idle = quietFrames_ >= kQuietFramesBeforeIdle;
+    if (idle)
+        period = std::max(period, 1.0 / kIdleFrameRate);
     // Frames keep to the display's rhythm; a late frame does not make the next ones hurry.
     nextDeadline_ = std::max(nextDeadline_ + period, now);
     if (nextDeadline_ > now + period)
@@ -54,10 +59,14 @@ bool RealtimeRunner::step(double endTime) {
     double wakeAt = std::min(nextDeadline_, endTime);
     double wait = wakeAt - clock_.now();
     if (wait > 0) {
-        if (render_)
-            render_->waitForEvents(wait);
-        else
+        if (render_) {
+            if (render_->waitForEvents(wait, idle) && idle) {
+                quietFrames_ = 0; // the player is back: full pace from this event on
+                nextDeadline_ = clock_.now();
+            }
+        } else {
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the engine in real time: one Engine::frame per display refresh from a SteadyClock, sleeping between
-// frames until the next refresh or the next input event. When nothing is drawn and no input comes, a frame
-// costs only the engine's own update, so an idle game uses next to no CPU.
+// frames until the next refresh. A window that has shown nothing new for a few frames is idle: frames then
+// come at kIdleFrameRate only, and any window event (input, focus, exposure) brings the next one at once,
+// so a still table costs next to no CPU and still answers the first touch without delay. Whatever changes on
+// screen (a tween, a ball, a clock's digit) is drawn and puts the pace back to the display's.
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 
@@ -23,6 +25,9 @@ public:
     // Caps the frame rate (0: the display's rate).
     void setMaxFrameRate(float hz) { maxHz_ = hz; }
 
+    static constexpr double kIdleFrameRate = 10;
+    static constexpr int kQuietFramesBeforeIdle = 6;
+
     std::uint64_t frames() const { return frames_; }
 
 private:
@@ -36,6 +41,7 @@ private:
     double nextDeadline_ = 0;
     float maxHz_ = 0;
     std::uint64_t frames_ = 0;
+    int quietFrames_ = 0; // frames in a row that showed nothing new
 };
 
 } // namespace zb

@@ -130,11 +130,13 @@ double RenderSystem::refreshInterval() const {
     return target_->refreshInterval();
 }
 
-void RenderSystem::waitForEvents(double seconds) {
+bool RenderSystem::waitForEvents(double seconds, bool untilEvent) {
     WindowEvents events;
-    if (target_->waitForEvent(seconds, queue_, events))
+    bool came = target_->waitForEvent(seconds, queue_, events, untilEvent);
+    if (came)
         eventsPending_ = true;
     takeWindowEvents(events);
+    return came;
 }
 
 void RenderSystem::relist(const Engine& engine) const {

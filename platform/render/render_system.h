@@ -83,9 +83,10 @@ public:
     // Draws a fresh frame of `engine` and writes it as PNG; false when headless or on error.
     [[nodiscard]] bool saveScreenshot(Engine& engine, const std::string& path);
 
-    // Pacing: the display's refresh interval in seconds, and a sleep that ends early when an event comes.
+    // Pacing: the display's refresh interval in seconds, and a sleep that collects the window's events
+    // meanwhile; with `untilEvent` it ends as soon as one came. True when one came.
     double refreshInterval() const;
-    void waitForEvents(double seconds);
+    bool waitForEvents(double seconds, bool untilEvent = false);
     // True when events arrived during a wait and have not been taken by the InputSystem yet.
     bool hasPendingEvents() const;
 

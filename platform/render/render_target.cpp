@@ -520,7 +520,8 @@ void RenderTarget::pollEvents(std::vector<RawInputEvent>& queue, WindowEvents& e
         impl_->handle(e, queue, events);
 }
 
-bool RenderTarget::waitForEvent(double seconds, std::vector<RawInputEvent>& queue, WindowEvents& events) {
+bool RenderTarget::waitForEvent(double seconds, std::vector<RawInputEvent>& queue, WindowEvents& events,
+                                bool untilEvent) {
     if (seconds <= 0)
         return false;
     if (impl_->kind != RenderBackend::Window) {
@@ -538,6 +539,8 @@ bool RenderTarget::waitForEvent(double seconds, std::vector<RawInputEvent>& queu
         if (SDL_WaitEventTimeout(&e, std::max(1, int(left))) == 1) {
             impl_->handle(e, queue, events);
             came = true;
+            if (untilEvent)
+                break;
         }
     }
     return came;

@@ -65,8 +65,10 @@ public:
     double refreshInterval() const;
     // Reads every waiting window event.
     void pollEvents(std::vector<RawInputEvent>& queue, WindowEvents& events);
-    // Sleeps up to `seconds`, ending early when an event comes; true when one came.
-    bool waitForEvent(double seconds, std::vector<RawInputEvent>& queue, WindowEvents& events);
+    // Sleeps up to `seconds`, collecting the events that come meanwhile; true when one came. With
+    // `untilEvent` the wait ends as soon as one came.
+    bool waitForEvent(double seconds, std::vector<RawInputEvent>& queue, WindowEvents& events,
+                      bool untilEvent = false);
 
     // Clipboard and text input; false when there is no window to use.
     bool clipboardText(std::string& out);

@@ -40,6 +40,53 @@ TEST(RunnerTest, RunsFramesInRealTimeUntilQuit) {
     EXPECT_LE(n, 25u);
 }
 
+// A caption that moves one pixel every frame while `moving`.
+class Mover : public Component {
+public:
+    bool moving = true;
+    void update() override {
+        if (moving)
+            object().setPosition(object().position() + Vec3{0.01f, 0, 0});
+    }
+};
+
+class Box : public Renderer {
+public:
+    Box() { setSpace(RenderSpace::Screen); }
+    void draw(Painter& p, const RenderView&) override {
+        Vec3 at = object().position();
+        p.drawText("Play", {10 + at.x * 100, 10, 200, 40}, TextStyle{});
+    }
+};
+
+// A window whose picture does not change slows to the idle pace; as soon as something moves again the
+// frames follow the display.
+TEST(RunnerTest, AStillWindowRunsAtTheIdlePaceAndMotionBringsTheDisplayPaceBack) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "needs a display";
+    log::setQuiet(true);
+    Engine engine;
+    RenderSystem render{RenderOptions{.backend = RenderBackend::Window, .width = 320, .height = 200}};
+    log::setQuiet(false);
+    if (render.backend() != RenderBackend::Window)
+        GTEST_SKIP() << "no window could open";
+    engine.addSystem(render);
+    Object& caption = engine.createObject("caption");
+    caption.addComponent<Box>();
+    auto& mover = caption.addComponent<Mover>();
+    RealtimeRunner runner(engine, &render);
+    runner.setMaxFrameRate(60); // whatever the display's rate
+    mover.moving = false;
+    runner.runFor(1.0); // the window opens and settles into the idle pace
+    std::uint64_t still = runner.runFor(1.0);
+    mover.moving = true;
+    std::uint64_t moving = runner.runFor(1.0);
+    EXPECT_LE(still, std::uint64_t(RealtimeRunner::kIdleFrameRate * 1.5 + 1));
+    EXPECT_GE(moving, 3 * still) << "still " << still << ", moving " << moving;
+    engine.removeSystem(render);
+}
+
 class Caption : public Renderer {
 public:
     Caption() { setSpace(RenderSpace::Screen); }
