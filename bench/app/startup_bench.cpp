@@ -1,13 +1,16 @@
-// Launches the real game headless with its defaults and times, from the launch:
-//   the first frame of the menu "2.Menu" (its scene is built and drawn in the same frame), and
-//   the start-up check's own time: from the start-up scene's first frame to the version check passed.
+// Launches the real game with its defaults and times, from the launch:
+//   headless: the menu "2.Menu" built, and the start-up check's own time (from the start-up scene's first
+//   frame to the version check passed);
+//   in a window (when there is a display): the first frame the player sees (the start-up screen) and the
+//   first frame of the menu, both as shown on screen.
 // Cold runs start from an empty home (new data, new keys, a new account); warm runs reuse one home.
-// The menu comes one second after the player data by design, so that second is part of the figure.
+// The menu comes one second after the player data by design, so that second is part of the menu figures.
 #include "bench/common/process_output.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,19 +23,24 @@ using Clock = std::chrono::steady_clock;
 
 struct Launch {
     std::optional<double> startScene, checkPassed, menu; // ms after the launch
+    std::optional<double> firstFrame, menuFrame;         // shown in the window
 };
 
 // Runs the game in `home` until its menu is up (or 30 s pass), noting when the marks appear.
-Launch launch(const std::filesystem::path& home) {
+Launch launch(const std::filesystem::path& home, bool window = false) {
     Launch l;
-    ProcessOutput game({ZEMBRO_BINARY, "--headless", "--run-for", "30"}, environmentIn(home));
+    std::vector<std::string> args = {ZEMBRO_BINARY, "--run-for", "30"};
+    if (!window)
+        args.push_back("--headless");
+    ProcessOutput game(args, environmentIn(home, {"SDL_FRAMEBUFFER_ACCELERATION="}));
     if (!game.started())
         return l;
     auto since = [&] {
         return std::chrono::duration<double, std::milli>(Clock::now() - game.startedAt()).count();
     };
     std::vector<std::string> lines;
-    while (!l.menu && since() < 30000) {
+    auto done = [&] { return window ? l.menuFrame.has_value() : l.menu.has_value(); };
+    while (!done() && since() < 30000) {
         lines.clear();
         auto got = game.read(100, lines);
         if (got == ProcessOutput::Read::Quiet)
@@ -47,6 +55,10 @@ Launch launch(const std::filesystem::path& home) {
                 l.checkPassed = at;
             else if (line.find("Scene '2.Menu' loaded") != std::string::npos)
                 l.menu = at;
+            if (line.find("render: first frame of '") != std::string::npos && !l.firstFrame)
+                l.firstFrame = at;
+            if (line.find("render: first frame of '2.Menu' shown") != std::string::npos)
+                l.menuFrame = at;
         }
     }
     game.stop();
@@ -88,7 +100,32 @@ int main() {
         warmMenu.push_back(*l.menu);
         warmCheck.push_back(*l.checkPassed - *l.startScene);
     }
+    // In a window, as a player starts it: the same homes again (warm), and new ones (cold).
+    std::vector<double> coldFirst, coldMenuFrame, warmFirst, warmMenuFrame;
+    const char* display = std::getenv("DISPLAY");
+    bool window = display && *display;
+    for (int i = 0; window && i < kRuns; ++i) {
+        auto home = root / ("window" + std::to_string(i));
+        std::filesystem::create_directories(home);
+        Launch cold = launch(home, true);
+        Launch warm = launch(home, true);
+        if (!cold.firstFrame || !cold.menuFrame || !warm.firstFrame || !warm.menuFrame) {
+            std::printf("startup: window run %d did not show the menu\n", i);
+            std::filesystem::remove_all(root);
+            return 1;
+        }
+        coldFirst.push_back(*cold.firstFrame);
+        coldMenuFrame.push_back(*cold.menuFrame);
+        warmFirst.push_back(*warm.firstFrame);
+        warmMenuFrame.push_back(*warm.menuFrame);
+    }
     std::filesystem::remove_all(root);
+    if (window) {
+        std::printf("startup_window_launch_to_first_frame_cold: %.1f ms\n", median(coldFirst));
+        std::printf("startup_window_launch_to_first_frame_warm: %.1f ms\n", median(warmFirst));
+        std::printf("startup_window_launch_to_menu_frame_cold: %.1f ms\n", median(coldMenuFrame));
+        std::printf("startup_window_launch_to_menu_frame_warm: %.1f ms\n", median(warmMenuFrame));
+    }
     std::printf("startup_launch_to_menu_cold: %.1f ms\n", median(coldMenu));
     std::printf("startup_launch_to_menu_warm: %.1f ms\n", median(warmMenu));
     std::printf("startup_check_cold: %.1f ms\n", median(coldCheck));
