@@ -3,6 +3,7 @@
 #include "app/art/art_paths.h"
 #include "app/art/art_resources.h"
 #include "app/card_sounds.h"
+#include "app/heap_trimmer.h"
 #include "app/input_script.h"
 #include "app/physics_pointer_hits.h"
 #include "app/scene_list.h"
@@ -161,6 +162,10 @@ int runGame(const AppOptions& options) {
             [&](const std::string& path) { return render.saveScreenshot(engine, path); },
             [&] { render.requestWindowClose(engine); });
     }
+
+    auto& trimmer = engine.createObject("HeapTrimmer");
+    engine.dontDestroyOnLoad(trimmer);
+    trimmer.addComponent<HeapTrimmer>();
 
     RealtimeRunner runner(engine, &render);
     if (options.runSeconds > 0)

@@ -2,10 +2,12 @@
 #include "app/art/app_icon_art.h"
 #include "app/art/png.h"
 #include "app/game_app.h"
+#include "app/heap_trimmer.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    zb::app::limitAllocatorPools();
     std::vector<std::string> args(argv + 1, argv + argc);
     zb::app::AppOptions options = zb::app::parseOptions(args);
     if (!options.error.empty()) {

@@ -1,7 +1,8 @@
 // The real game at the solo table under the current display, as a player's machine runs it, once with the
 // renderer `play` picks and once forced to the software path. For each it prints:
 //   CPU of one core at idle after the deal (nothing moving, no input) and while the balls roll after a
-//   full-power break, the resident memory and the thread count at their peak, and the time from launch to
+//   full-power break, the resident memory and the thread count at their peak, the resident memory once the
+//   table has stood still for five seconds (cold and warm), and the time from launch to
 //   the first frame of the table shown, with a cold art cache (a new home) and a warm one (the same home
 //   again). Times are taken as the game's own log lines arrive on its output.
 #include "bench/common/process_output.h"
@@ -69,6 +70,7 @@ struct Run {
     std::optional<double> tableShown;          // ms after the launch
     std::optional<double> idleCpu, rollingCpu; // % of one core
     Footprint peak;
+    std::optional<double> settledRssMiB; // at the end of the still stretch
     bool finished = false;
 };
 
@@ -117,9 +119,10 @@ Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, cons
                 run.tableShown = at * 1000;
             bool startMark = line.find("script: idle") != std::string::npos ||
                              line.find("script: rolling") != std::string::npos;
-            if (line.find("script: idle end") != std::string::npos)
+            if (line.find("script: idle end") != std::string::npos) {
                 run.idleCpu = percentSinceMark();
-            else if (line.find("script: rolling end") != std::string::npos)
+                run.settledRssMiB = footprint(pid).rssMiB;
+            } else if (line.find("script: rolling end") != std::string::npos)
                 run.rollingCpu = percentSinceMark();
             else if (startMark) {
                 markCpu = cpuSeconds(pid);
@@ -157,8 +160,11 @@ const char* kPlayScript = "ready 60\n"
                           "log rolling end\n"
                           "log quit\n"
                           "quit\n";
-// Only as far as the table.
+// As far as the table, then five still seconds.
 const char* kLaunchScript = "ready 60\n"
+                            "log idle\n"
+                            "wait 5\n"
+                            "log idle end\n"
                             "log quit\n"
                             "quit\n";
 
@@ -179,13 +185,13 @@ int main(int argc, char** argv) {
     const Variant variants[] = {{"default", {}}, {"software", {"--software"}}};
     int status = 0;
     for (const Variant& v : variants) {
-        std::vector<double> cold, warm, idle, rolling, rss, threads;
+        std::vector<double> cold, warm, idle, rolling, rss, threads, settledCold, settledWarm;
         for (int i = 0; i < kRuns; ++i) {
             fs::path home = root / (std::string(v.name) + std::to_string(i));
             Run first = launch(home, v.args, kPlayScript); // a new home: nothing cached yet
             Run again = launch(home, v.args, kLaunchScript);
             if (!first.finished || !first.tableShown || !first.idleCpu || !first.rollingCpu ||
-                !again.tableShown) {
+                !first.settledRssMiB || !again.tableShown || !again.settledRssMiB) {
                 std::printf("table_process_%s: run %d did not reach the table and play the break\n", v.name,
                             i);
                 status = 1;
@@ -196,11 +202,16 @@ int main(int argc, char** argv) {
             idle.push_back(*first.idleCpu);
             rolling.push_back(*first.rollingCpu);
             rss.push_back(first.peak.rssMiB);
+            settledCold.push_back(*first.settledRssMiB);
+            settledWarm.push_back(*again.settledRssMiB);
             threads.push_back(first.peak.threads);
         }
         std::printf("table_process_%s_cpu_idle: %.2f %%\n", v.name, median(idle));
         std::printf("table_process_%s_cpu_rolling: %.2f %%\n", v.name, median(rolling));
         std::printf("table_process_%s_rss_peak: %.1f MiB\n", v.name, median(rss));
+        // Five seconds into a still table, as the peers were measured.
+        std::printf("table_process_%s_rss_settled_cold: %.1f MiB\n", v.name, median(settledCold));
+        std::printf("table_process_%s_rss_settled_warm: %.1f MiB\n", v.name, median(settledWarm));
         std::printf("table_process_%s_threads_peak: %.0f threads\n", v.name, median(threads));
         std::printf("table_process_%s_launch_to_table_cold: %.1f ms\n", v.name, median(cold));
         std::printf("table_process_%s_launch_to_table_warm: %.1f ms\n", v.name, median(warm));
