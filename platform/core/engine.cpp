@@ -564,6 +564,12 @@ void Engine::destroyNow(Object& object) {
     requestRedraw();
 }
 
+bool Engine::workUnderWay() const {
+    if (!loads_.empty() || pendingScene_ >= 0)
+        return true;
+    return std::any_of(systems_.begin(), systems_.end(), [](const EngineSystem* s) { return s->busy(); });
+}
+
 bool Engine::takeRedrawRequest() {
     bool r = redrawRequested_;
     redrawRequested_ = false;

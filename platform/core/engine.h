@@ -39,6 +39,9 @@ public:
     virtual void render(Engine&) {}
     virtual void objectDestroyed(Object&) {}
     virtual void componentDestroyed(Component&) {}
+    // Work under way that frames move on (a transfer in flight): while any facility is busy, a game
+    // that paces its frames keeps the display's rate even when nothing is drawn.
+    virtual bool busy() const { return false; }
 
 private:
     friend class Engine;
@@ -114,8 +117,15 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     void setApplicationFocus(bool focused);
-    // Asks the renderer for a new picture (renderers may skip frames in which nothing changed).
-    void requestRedraw() { redrawRequested_ = true; }
+    // Asks the renderer for a new picture (renderers may skip frames in which nothing changed). Every
+    // transform set asks, so the count of requests changes whenever anything may have moved.
+    void requestRedraw() {
+        redrawRequested_ = true;
+        ++redrawRequests_;
+    }
+    std::uint64_t redrawRequests() const { return redrawRequests_; }
+    // A facility is busy (EngineSystem::busy) or a scene is loading.
+    bool workUnderWay() const;
     bool takeRedrawRequest();
     // Changes whenever which components are live may have changed (one added or destroyed, enabled or
     // disabled, its object activated, re-parented, tagged or made a template): lookups cache by it. Never
@@ -210,6 +220,7 @@ private:
     float asyncLoadStep_ = 0.3f;
     bool quitRequested_ = false;
     bool redrawRequested_ = true;
+    std::uint64_t redrawRequests_ = 0;
     bool componentsDirty_ = false;
     std::uint64_t liveSetStamp_ = 0;
     Engine* previous_ = nullptr;

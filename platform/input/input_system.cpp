@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 
 #include <algorithm>
 
@@ -172,6 +173,7 @@ void InputSystem::setTextInputActive(bool active) {
 
 void InputSystem::addHitTester(PointerHitTester& tester, int priority) {
     removeHitTester(tester);
+    lastHitKey_.reset();
     testers_.push_back({&tester, priority, testerOrder_++});
     std::stable_sort(testers_.begin(), testers_.end(), [](const Tester& a, const Tester& b) {
         return a.priority != b.priority ? a.priority > b.priority : a.order < b.order;
@@ -179,6 +181,7 @@ void InputSystem::addHitTester(PointerHitTester& tester, int priority) {
 }
 
 void InputSystem::removeHitTester(PointerHitTester& tester) {
+    lastHitKey_.reset();
     std::erase_if(testers_, [&](const Tester& t) { return t.tester == &tester; });
 }
 
@@ -206,6 +209,7 @@ std::optional<PointerHit> InputSystem::hitTest(Vec2 screenPoint) const {
 }
 
 void InputSystem::objectDestroyed(Object& object) {
+    lastHitKey_.reset();
     if (hovered_ == &object)
         hovered_ = nullptr;
     if (pressed_ == &object)
@@ -510,7 +514,7 @@ template <class Handler, class F> void deliverTo(Object* target, F&& call) {
 
 } // namespace
 
-void InputSystem::pointerEvents(Engine&) {
+void InputSystem::pointerEvents(Engine& engine) {
     const Finger* f = nullptr;
     if (realTouches_)
         f = primary();
@@ -519,9 +523,25 @@ void InputSystem::pointerEvents(Engine&) {
             if (x.device == kMouse)
                 f = &x;
     bool present = pointerSeen_ && (!realTouches_ || f);
+    bool began = f && f->begunThisFrame && !f->ended && !f->cancelled;
+    bool finished = f && (f->ended || f->cancelled);
+    if (f && f->begunThisFrame && (f->ended || f->cancelled))
+        began = true; // cannot happen (held back), kept for safety
     std::optional<PointerHit> hit;
-    if (present)
-        hit = hitTest(pointer_);
+    if (present) {
+        HitKey key{pointer_, eventCamera_, engine.liveSetStamp(), engine.redrawRequests(),
+                   Renderer::latestStamp()};
+        // A press, a release or a turn of the wheel always looks again.
+        if (!began && !finished && wheel_ == Vec2{} && lastHitKey_ == key) {
+            hit = lastHit_;
+        } else {
+            hit = hitTest(pointer_);
+            lastHitKey_ = key;
+            lastHit_ = hit;
+        }
+    } else {
+        lastHitKey_.reset();
+    }
     Object* over = hit ? hit->object : nullptr;
 
     PointerEvent ev;
@@ -538,10 +558,6 @@ void InputSystem::pointerEvents(Engine&) {
         deliverTo<PointerHandler>(hovered_, [&](PointerHandler& h) { h.onPointerEnter(ev); });
     }
 
-    bool began = f && f->begunThisFrame && !f->ended && !f->cancelled;
-    bool finished = f && (f->ended || f->cancelled);
-    if (f && f->begunThisFrame && (f->ended || f->cancelled))
-        began = true; // cannot happen (held back), kept for safety
     if (began) {
         pressed_ = over;
         pressPosition_ = lastDragPosition_ = pointer_;

@@ -151,6 +151,16 @@ private:
     float sensitivity_ = 0.1f;
     Object* hovered_ = nullptr;
     Object* pressed_ = nullptr;
+    // What the pointer was over last, and the state of the world it was found in: while the pointer stays
+    // still and nothing moved, changed what it draws, came or went, the same answer holds.
+    struct HitKey {
+        Vec2 pointer;
+        const Camera* camera = nullptr;
+        std::uint64_t liveSet = 0, redraws = 0, renderers = 0;
+        bool operator==(const HitKey&) const = default;
+    };
+    std::optional<HitKey> lastHitKey_;
+    std::optional<PointerHit> lastHit_;
     Vec2 pressPosition_, lastDragPosition_;
     bool pointerDown_ = false;
     mutable std::map<std::string, bool, std::less<>> unknownAxesLogged_;

@@ -6,12 +6,17 @@ namespace zb {
 namespace {
 
 // Stamps are unique across renderers, so a renderer replaced by another never looks unchanged.
+std::atomic<std::uint64_t> gStamp{1};
+
 std::uint64_t nextStamp() {
-    static std::atomic<std::uint64_t> stamp{1};
-    return stamp.fetch_add(1, std::memory_order_relaxed);
+    return gStamp.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
+
+std::uint64_t Renderer::latestStamp() {
+    return gStamp.load(std::memory_order_relaxed);
+}
 
 Renderer::Renderer(const Renderer& other)
     : Component(other), sortingLayer_(other.sortingLayer_), sortingOrder_(other.sortingOrder_),

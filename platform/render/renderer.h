@@ -45,6 +45,8 @@ public:
 
     // Grows with every change that needs a redraw.
     std::uint64_t changeStamp() const { return changeStamp_; }
+    // Changes whenever any renderer changed what it draws.
+    static std::uint64_t latestStamp();
     void markChanged();
 
 protected:

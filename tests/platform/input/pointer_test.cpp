@@ -3,6 +3,7 @@
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -40,7 +41,9 @@ public:
     };
     std::vector<Disc> discs;
     std::optional<Ray> lastRay;
+    int asked = 0;
     std::optional<PointerHit> hit(const PointerQuery& q) override {
+        ++asked;
         lastRay = q.ray;
         if (!q.ray || std::abs(q.ray->direction.z) < 1e-6f)
             return std::nullopt;
@@ -113,6 +116,51 @@ TEST_F(PointerTest, PressDragReleaseOnAnObject) {
     frame();
     EXPECT_EQ(ballLog->log, (std::vector<std::string>{"enter", "down", "drag", "drag", "up", "click"}));
     EXPECT_EQ(input.pressedObject(), nullptr);
+}
+
+// A still pointer over a still world is not looked up again every frame; any move, press or change of
+// what is drawn makes it look again.
+TEST_F(PointerTest, AStillPointerOverAStillWorldIsLookedUpOnce) {
+    input.injectMouseMove(screenOf({1, 1}));
+    frame();
+    int first = world.asked;
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_EQ(world.asked, first);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    Step steps[] = {
+        {"the pointer moved",
+         [&] {
+             input.injectMouseMove(screenOf({1.1f, 1}));
+         }},
+        {"an object moved",
+         [&] {
+             ball->setPosition({1.05f, 1, 0});
+         }},
+        {"an object came", [&] { engine.createObject("Other"); }},
+        {"a press",
+         [&] {
+             input.injectMouseDown(screenOf({1.1f, 1}));
+         }},
+        {"a release",
+         [&] {
+             input.injectMouseUp(screenOf({1.1f, 1}));
+         }},
+    };
+    for (auto& step : steps) {
+        int before = world.asked;
+        step.act();
+        frame();
+        EXPECT_GT(world.asked, before) << step.what;
+        before = world.asked;
+        frame();
+        EXPECT_EQ(world.asked, before) << "still again after " << step.what;
+    }
+    // The held button drags in the frame between its press and its release.
+    EXPECT_EQ(ballLog->log, (std::vector<std::string>{"enter", "down", "drag", "up", "click"}));
 }
 
 TEST_F(PointerTest, ReleaseElsewhereIsUpWithoutClick) {
