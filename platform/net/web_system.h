@@ -10,6 +10,7 @@ class WebSystem : public EngineSystem {
 public:
     explicit WebSystem(WebClient& web = WebClient::shared()) : web_(web) {}
     void input(Engine&) override { web_.poll(0); }
+    bool busy() const override { return web_.pending() > 0; }
     WebClient& client() { return web_; }
 
 private:

@@ -48,7 +48,7 @@ bool RealtimeRunner::step(double endTime) {
     if (engine_.quitRequested())
         return false;
     bool window = render_ && render_->backend() == RenderBackend::Window;
-    quietFrames_ = window && !render_->drewLastFrame() ? quietFrames_ + 1 : 0;
+    quietFrames_ = window && !render_->drewLastFrame() && !engine_.workUnderWay() ? quietFrames_ + 1 : 0;
     bool idle = quietFrames_ >= kQuietFramesBeforeIdle;
     if (idle)
         period = std::max(period, 1.0 / kIdleFrameRate);

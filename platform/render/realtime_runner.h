@@ -1,9 +1,10 @@
 #pragma once
 // Runs the engine in real time: one Engine::frame per display refresh from a SteadyClock, sleeping between
-// frames until the next refresh. A window that has shown nothing new for a few frames is idle: frames then
-// come at kIdleFrameRate only, and any window event (input, focus, exposure) brings the next one at once,
-// so a still table costs next to no CPU and still answers the first touch without delay. Whatever changes on
-// screen (a tween, a ball, a clock's digit) is drawn and puts the pace back to the display's.
+// frames until the next refresh. A window that has shown nothing new for a few frames, while no facility
+// has work under way (a transfer in flight, a scene loading), is idle: frames then come at kIdleFrameRate
+// only, and any window event (input, focus, exposure) brings the next one at once, so a still table costs
+// next to no CPU and still answers the first touch without delay. Whatever changes on screen (a tween, a
+// ball, a clock's digit) is drawn and puts the pace back to the display's.
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 
