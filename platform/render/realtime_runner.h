@@ -26,8 +26,8 @@ public:
     // Caps the frame rate (0: the display's rate).
     void setMaxFrameRate(float hz) { maxHz_ = hz; }
 
-    static constexpr double kIdleFrameRate = 10;
-    static constexpr int kQuietFramesBeforeIdle = 6;
+    static constexpr double kIdleFrameRate = 5;
+    static constexpr int kQuietFramesBeforeIdle = 3;
 
     std::uint64_t frames() const { return frames_; }
 
