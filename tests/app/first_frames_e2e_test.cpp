@@ -118,6 +118,9 @@ TEST(FirstFramesEndToEnd, NoFrameFromLaunchShowsAHalfMadeTable) {
             ++table;
         else
             bad.push_back(shot.filename().string());
+        // A capture is 3.5 MB and a slow start makes thousands: keep only the first few that show a fault.
+        if (black == 3 || green == 3 || bad.size() > 5)
+            fs::remove(shot);
     }
     EXPECT_GT(captures, 20) << "the capture loop ran";
     EXPECT_GT(table, 0) << "the table came up";
