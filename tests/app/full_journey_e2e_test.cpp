@@ -4,6 +4,7 @@
 // steps, reads the balance the local server keeps in its own database (read-only), not only what the game
 // shows. The screenshots of every screen land in the run's folder.
 #include "tests/app/game_process.h"
+#include "tests/app/staged_shots.h"
 
 #include <chrono>
 #include <cmath>
@@ -121,35 +122,6 @@ long long shownNumber(const std::string& label) {
     return digits.empty() ? -1 : std::stoll(digits);
 }
 
-struct Point {
-    float x = 0, y = 0;
-};
-
-std::map<int, Point> ballsOf(const std::string& text) {
-    std::map<int, Point> out;
-    std::istringstream in(text);
-    std::string entry;
-    while (std::getline(in, entry, ';')) {
-        int n = 0;
-        Point p;
-        if (std::sscanf(entry.c_str(), "%d:%f:%f", &n, &p.x, &p.y) == 3)
-            out[n] = p;
-    }
-    return out;
-}
-
-std::string at(Point p) {
-    return std::to_string(p.x) + " " + std::to_string(p.y);
-}
-
-// The tester's ball drag puts ball `from` down at `spot`, a tap there aims at it, and the power bar is
-// pulled to `pullY` (0.8 at rest, -3.9 at full power).
-std::string stagedShot(Point from, Point spot, float pullY) {
-    std::string tap = "downw " + at(spot) + "\nwait 0.2\nupw " + at(spot) + "\nwait 1.2\n";
-    return "dragw " + at(from) + " " + at(spot) + " 0.6\nwait 0.6\n" + tap + tap + tap +
-           "dragw -7.45 0.6 -7.45 " + std::to_string(pullY) + " 0.6\n";
-}
-
 } // namespace
 
 TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKeepingEveryBalance) {
@@ -180,9 +152,9 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     ASSERT_FALSE(hand.empty()) << r.back();
     int rank = std::stoi(hand);
     ASSERT_TRUE(balls.count(0) && balls.count(rank) && balls.count(14)) << r.back();
-    Point cue = balls[0], pocket{-5.563f, 1.253f};
+    TablePoint cue = balls[0], pocket{-5.563f, 1.253f};
     float dx = pocket.x - cue.x, dy = pocket.y - cue.y, len = std::hypot(dx, dy);
-    auto along = [&](float d) { return Point{cue.x + dx / len * d, cue.y + dy / len * d}; };
+    auto along = [&](float d) { return TablePoint{cue.x + dx / len * d, cue.y + dy / len * d}; };
     r = game.step(stagedShot(balls[rank], along(0.62f), -0.55f) + "wait 9\nreport\nscreenshot 03-potted.png",
                   60);
     EXPECT_EQ(lastField(r, "hand"), "") << "the hand's ball went down";

@@ -4,36 +4,13 @@
 // deal (the seed makes it the same) so the second can stage its shots with the tester's ball drag.
 // What happened is read from the game's own report lines; the screenshots are for looking at.
 #include "tests/app/game_process.h"
+#include "tests/app/staged_shots.h"
 
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
-#include <sstream>
 
 namespace {
-
-struct Point {
-    float x = 0, y = 0;
-};
-
-// "n:x:y;" entries of a report's balls= value.
-std::map<int, Point> ballsOf(const std::string& text) {
-    std::map<int, Point> out;
-    std::istringstream in(text);
-    std::string entry;
-    while (std::getline(in, entry, ';')) {
-        int n = 0;
-        Point p;
-        if (std::sscanf(entry.c_str(), "%d:%f:%f", &n, &p.x, &p.y) == 3)
-            out[n] = p;
-    }
-    return out;
-}
-
-std::string at(Point p) {
-    return std::to_string(p.x) + " " + std::to_string(p.y);
-}
 
 const std::vector<std::string> kArgs = {"--scene", "3.Solo", "--no-backend", "--software", "--test-mode",
                                         "--seed",  "9"};
@@ -43,16 +20,6 @@ std::vector<std::string> args(double seconds) {
     a.push_back("--run-for");
     a.push_back(std::to_string(seconds));
     return a;
-}
-
-// One staged shot: the tester drags ball `from` to `spot`, taps it to aim, and pulls the power bar
-// down to `pullY` (the bar runs from y 0.8 at rest to -3.9 at full power).
-std::string stagedShot(Point from, Point spot, float pullY) {
-    // The aiming tap is given three times: a busy machine may stretch one beyond a tap's length, and a
-    // tap at the same point keeps the aim it gave.
-    std::string tap = "downw " + at(spot) + "\nwait 0.2\nupw " + at(spot) + "\nwait 1.2\n";
-    return "dragw " + at(from) + " " + at(spot) + " 0.6\n" + "wait 0.6\n" + tap + tap + tap +
-           "dragw -7.45 0.6 -7.45 " + std::to_string(pullY) + " 0.6\n";
 }
 
 } // namespace
@@ -70,9 +37,9 @@ TEST(SoloMatchEndToEnd, AWinDrawsTheCongratulationFliesTheCoinsAndWipesIntoTheLo
 
     // Both shots go from the cue ball toward the top-left pocket; each ball is set down on that line a
     // little ahead of where the cue ball lies (it stops about where it meets the ball).
-    Point cue = balls[0], pocket{-5.563f, 1.253f};
+    TablePoint cue = balls[0], pocket{-5.563f, 1.253f};
     float dx = pocket.x - cue.x, dy = pocket.y - cue.y, len = std::hypot(dx, dy);
-    auto along = [&](float d) { return Point{cue.x + dx / len * d, cue.y + dy / len * d}; };
+    auto along = [&](float d) { return TablePoint{cue.x + dx / len * d, cue.y + dy / len * d}; };
     std::string script = "ready 40\nreport\nscreenshot win-table.png\n" +
                          stagedShot(balls[rank], along(0.62f), -0.55f) + "wait 9\nreport\n" +
                          stagedShot(balls[14], along(1.55f), -0.55f) + "wait 6\n";
