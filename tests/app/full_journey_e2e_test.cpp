@@ -155,13 +155,16 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     TablePoint cue = balls[0], pocket{-5.563f, 1.253f};
     float dx = pocket.x - cue.x, dy = pocket.y - cue.y, len = std::hypot(dx, dy);
     auto along = [&](float d) { return TablePoint{cue.x + dx / len * d, cue.y + dy / len * d}; };
-    r = game.step(stagedShot(balls[rank], along(0.62f), -0.55f) + "wait 9\nreport\nscreenshot 03-potted.png",
-                  60);
+    // After each shot: until the next one is awaited or the match is decided, however slow the machine.
+    r = game.step(stagedShot(balls[rank], along(0.62f), -0.55f) +
+                      "wait 1\nmyturn 60\nreport\nscreenshot 03-potted.png",
+                  90);
     EXPECT_EQ(lastField(r, "hand"), "") << "the hand's ball went down";
     r = game.step(stagedShot(balls[14], along(1.55f), -0.55f) +
-                      "wait 4\nreport\nscreenshot 04-win.png\nwait 2\nscreenshot 05-prize.png",
-                  60);
-    EXPECT_EQ(lastField(r, "result"), "WIN") << game.logText();
+                      "wait 1\nmyturn 60\nreport\nscreenshot 04-win.png\nwait 2\nscreenshot 05-prize.png",
+                  90);
+    EXPECT_EQ(lastField(r, "decided"), "1") << game.logText();
+    EXPECT_EQ(lastField(r, "outcome"), "WIN") << game.logText();
     long long prize = std::atoll(lastField(r, "owed").c_str());
     EXPECT_GT(prize, 0) << "a won prize waits to be paid at the menu";
 
