@@ -171,6 +171,9 @@ TEST(FullJourney, SignInWinASoloTableMatchTheComputerAndComeBackWithTheServerKee
     // Back on the menu the table was entered from, which shows the prize the server has paid.
     r = game.step("scene 2.Menu\nwait 3.5\nreport\nscreenshot 06-menu-prize.png", 60);
     ASSERT_EQ(lastField(r, "scene"), "2.Menu") << game.logText();
+    // A loaded machine answers slowly: until the server has confirmed the payment.
+    for (int i = 0; i < 30 && lastField(r, "owed") != "0"; ++i)
+        r = game.step("wait 1\nreport", 30);
     EXPECT_EQ(coinsOnServer(home), coins + prize);
     coins += prize;
     EXPECT_EQ(shownNumber(lastField(r, "menuCoins")), coins);
