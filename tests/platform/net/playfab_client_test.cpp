@@ -19,6 +19,25 @@ namespace {
 using namespace zb::playfab;
 using nlohmann::json;
 
+// One GetUserData call and how it ended.
+struct UserDataCall {
+    bool done = false, succeeded = false;
+    PlayFabError error;
+
+    void send(PlayFabClient& client) {
+        client.GetUserData(
+            {},
+            [this](const GetUserDataResult&) {
+                succeeded = true;
+                done = true;
+            },
+            [this](const PlayFabError& e) {
+                error = e;
+                done = true;
+            });
+    }
+};
+
 class PlayFabClientTest : public ::testing::Test {
 protected:
     ScriptedServer server;
@@ -311,29 +330,19 @@ TEST_F(PlayFabClientTest, AThrottledCallIsSentAgainNoSoonerThanAsked) {
                 return Scripted{429, throttled + std::to_string(c.retryAfterSeconds) + "}"};
             return Scripted{200, R"({"code":200,"status":"OK","data":{"Data":{},"DataVersion":3}})"};
         });
-        bool done = false, succeeded = false;
-        PlayFabError error;
-        client.GetUserData(
-            {},
-            [&](const GetUserDataResult&) {
-                succeeded = true;
-                done = true;
-            },
-            [&](const PlayFabError& e) {
-                error = e;
-                done = true;
-            });
-        pollUntil([&] { return done; });
-        EXPECT_EQ(succeeded, c.succeeds);
+        UserDataCall call;
+        call.send(client);
+        pollUntil([&] { return call.done; });
+        EXPECT_EQ(call.succeeded, c.succeeds);
         std::lock_guard lock(mutex);
         EXPECT_EQ(int(times.size()), c.attempts);
         for (std::size_t i = 1; i < times.size(); ++i)
             EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(c.retryAfterSeconds * 1000 - 5))
                 << i;
         if (!c.succeeds) {
-            EXPECT_EQ(error.HttpCode, 429);
-            EXPECT_EQ(error.Error, "APIClientRequestRateLimitExceeded");
-            EXPECT_EQ(error.RetryAfterSeconds, c.retryAfterSeconds);
+            EXPECT_EQ(call.error.HttpCode, 429);
+            EXPECT_EQ(call.error.Error, "APIClientRequestRateLimitExceeded");
+            EXPECT_EQ(call.error.RetryAfterSeconds, c.retryAfterSeconds);
         }
     }
 }
@@ -437,25 +446,15 @@ TEST(PlayFabClientUnanswered, ACallTheServerClosedWithoutAnswerIsSentOnceMore) {
         ClosingServer server(c.unanswered);
         WebClient web;
         PlayFabClient client(web, {"TITLE1", server.base()});
-        bool done = false, succeeded = false;
-        PlayFabError error;
-        client.GetUserData(
-            {},
-            [&](const GetUserDataResult&) {
-                succeeded = true;
-                done = true;
-            },
-            [&](const PlayFabError& e) {
-                error = e;
-                done = true;
-            });
-        for (int i = 0; i < 5000 && !done; ++i)
+        UserDataCall call;
+        call.send(client);
+        for (int i = 0; i < 5000 && !call.done; ++i)
             web.poll(2);
-        ASSERT_TRUE(done);
-        EXPECT_EQ(succeeded, c.succeeds) << error.ErrorMessage;
+        ASSERT_TRUE(call.done);
+        EXPECT_EQ(call.succeeded, c.succeeds) << call.error.ErrorMessage;
         EXPECT_EQ(server.connections(), c.connections);
         if (!c.succeeds) {
-            EXPECT_EQ(error.Error, "ConnectionError");
+            EXPECT_EQ(call.error.Error, "ConnectionError");
         }
     }
 }
