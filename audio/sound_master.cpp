@@ -137,11 +137,15 @@ void SoundMaster::takeArrivedLoops() {
 
 void SoundMaster::PlayCurrentMusic() {
     musicWanted_ = true;
+    if (!currentMusic && !musicLater.valid() && makeMusicLater)
+        musicLater = makeMusicLater();
     playBackground(musicSource, currentMusic, musicOn_, musicVolumeTween, &SoundMaster::StopMusic);
 }
 
 void SoundMaster::PlayCurrentTune() {
     tuneWanted_ = true;
+    if (!currentTune && !tuneLater.valid() && makeTuneLater)
+        tuneLater = makeTuneLater();
     playBackground(tuneSource, currentTune, tuneOn_, tuneVolumeTween, &SoundMaster::StopTune);
 }
 

@@ -27,6 +27,8 @@ public:
     zb::AudioClipPtr tune;
     // Loops still being made: taken as `music` / `tune` when they arrive, and started if already asked for.
     std::shared_future<zb::AudioClipPtr> musicLater, tuneLater;
+    // Start making a loop that is neither here nor on its way; called the first time it is asked for.
+    std::function<std::shared_future<zb::AudioClipPtr>()> makeMusicLater, makeTuneLater;
     zb::AudioClipPtr buttonClick;
     zb::AudioClipPtr openWindow;
     zb::AudioClipPtr closeWindow;

@@ -13,8 +13,11 @@ std::string_view SuitName(Card::Suit suit) {
     return i < std::size(kSuitNames) ? kSuitNames[i] : std::string_view("Unknown");
 }
 
-Card::Card(Suit s, std::int32_t r, std::string_view picturePrefix) : suit(s), rank(r) {
-    sprite = zb::Resources::load(PicturePath(picturePrefix));
+Card::Card(Suit s, std::int32_t r, std::string_view picturePrefix)
+    : suit(s), rank(r), picturePrefix_(picturePrefix) {}
+
+zb::PictureHandle Card::FacePicture() const {
+    return sprite ? sprite : zb::Resources::load(PicturePath(picturePrefix_));
 }
 
 std::string Card::ToString() const {

@@ -19,9 +19,11 @@ public:
     static inline const std::string kCardsFilePath = "Cards_Image/";
 
     Card() = default;
-    // A card with its face picture loaded by path (prefix + rank + suit in lower case).
+    // A card whose face picture is found by path (prefix + rank + suit in lower case). The picture is
+    // loaded when the card is first shown, so a deck of 52 keeps no pixels of the cards it never shows.
     Card(Suit suit, std::int32_t rank, std::string_view picturePrefix = kCardsFilePath);
 
+    // The face picture once the card has been shown (CreateCardGO), empty before.
     zb::PictureHandle sprite;
     Suit suit = Suit::Diamonds;
     std::int32_t rank = 0;
@@ -34,10 +36,15 @@ public:
     [[nodiscard]] std::string ObjectName() const;
     // "Cards_Image/" + rank + the suit in lower case ("Cards_Image/12spades").
     [[nodiscard]] std::string PicturePath(std::string_view prefix = kCardsFilePath) const;
+    // The face picture: `sprite` when loaded, otherwise loaded now from the card's path.
+    [[nodiscard]] zb::PictureHandle FacePicture() const;
 
     // Hand order: lower rank first, then lower suit value. Equal rank and suit compare equal.
     friend bool operator<(const Card& a, const Card& b);
     friend bool operator==(const Card& a, const Card& b);
+
+private:
+    std::string picturePrefix_ = kCardsFilePath;
 };
 
 std::string_view SuitName(Card::Suit suit);

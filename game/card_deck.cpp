@@ -210,7 +210,7 @@ void CardDeck::CopyCard(const Card& card, bool right) {
     zb::Object& copy = engine.createObject(card.ObjectName());
     copy.setPosition(card.cardObject->position());
     auto& face = copy.addComponent<zb::SpriteRenderer>();
-    face.setPicture(card.sprite);
+    face.setPicture(card.FacePicture());
     face.setSize(table ? table->cardSize : CardsManager::kCardSize);
     face.setSortingOrder(kCopyFlightOrder);
 

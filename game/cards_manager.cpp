@@ -368,6 +368,7 @@ zb::Routine CardsManager::TwoPlayerRedCard(bool local) {
 zb::Object& CardsManager::CreateCardGO(Card& card) {
     zb::Object& go = engine().createObject(card.ObjectName());
     auto& face = go.addComponent<zb::SpriteRenderer>();
+    card.sprite = card.FacePicture();
     face.setPicture(card.sprite);
     face.setSize(cardSize);
     face.setAlpha(0);

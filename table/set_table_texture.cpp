@@ -16,4 +16,8 @@ void SetTableTexture::start() {
     if (downside)
         if (auto* under = downside->getComponent<zb::SpriteRenderer>())
             under->setPicture(sprites[std::size_t(n)]);
+    // Dressed once: the other kind's picture (megabytes) is not kept.
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        if (i != std::size_t(n))
+            sprites[i] = nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Dresses the table for the chosen table kind: its own picture and the one under it show
-// sprites[tableNumber] (0 the super table, 1 the other).
+// Dresses the table for the chosen table kind when it starts: its own picture and the one under it show
+// sprites[tableNumber] (0 the super table, 1 the other); the other pictures are let go then.
 #include "platform/core/component.h"
 #include "platform/render/picture.h"
 

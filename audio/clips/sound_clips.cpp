@@ -4,6 +4,8 @@
 #include "audio/sound_controller.h"
 
 #include <future>
+#include <map>
+#include <mutex>
 
 using namespace clipsynth;
 
@@ -41,14 +43,32 @@ const SoundClips& effects() {
     }();
     return made;
 }
+
+// A loop is made once a process, on a thread of its own, when first asked for; nobody waits for it. One
+// loop is made at a time: each needs tens of megabytes of float buffers while it is made.
+std::shared_future<zb::AudioClipPtr> loopLater(zb::AudioClipPtr (*make)()) {
+    static std::mutex mutex;
+    static std::map<zb::AudioClipPtr (*)(), std::shared_future<zb::AudioClipPtr>> made;
+    static std::shared_future<zb::AudioClipPtr> latest;
+    std::lock_guard lock(mutex);
+    auto& later = made[make];
+    if (!later.valid()) {
+        later = std::async(std::launch::async, [before = latest, make] {
+                    if (before.valid())
+                        before.wait();
+                    return make();
+                }).share();
+        latest = later;
+    }
+    return later;
+}
 } // namespace
 
 SoundClips SoundClips::make(bool loops) {
     SoundClips c = effects();
-    // The two loops are most of the work: each gets a core of its own, and nobody waits for them.
     if (loops) {
-        c.musicLater = std::async(std::launch::async, makeMusic).share();
-        c.tuneLater = std::async(std::launch::async, makeTune).share();
+        c.makeMusicLater = [] { return loopLater(makeMusic); };
+        c.makeTuneLater = [] { return loopLater(makeTune); };
     }
     return c;
 }
@@ -68,6 +88,10 @@ const SoundClips& SoundClips::sharedWithoutLoops() {
 }
 
 void SoundClips::waitForLoops() {
+    if (!music && !musicLater.valid() && makeMusicLater)
+        musicLater = makeMusicLater();
+    if (!tune && !tuneLater.valid() && makeTuneLater)
+        tuneLater = makeTuneLater();
     if (!music && musicLater.valid())
         music = musicLater.get();
     if (!tune && tuneLater.valid())
@@ -79,6 +103,8 @@ void SoundClips::assignTo(SoundController& s) const {
     s.tune = tune;
     s.musicLater = musicLater;
     s.tuneLater = tuneLater;
+    s.makeMusicLater = makeMusicLater;
+    s.makeTuneLater = makeTuneLater;
     s.buttonClick = buttonClick;
     s.openWindow = openWindow;
     s.closeWindow = closeWindow;

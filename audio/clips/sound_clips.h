@@ -3,6 +3,7 @@
 // on first use: the effects take a few milliseconds, the two background loops most of the time.
 #include "platform/audio/audio_clip.h"
 
+#include <functional>
 #include <future>
 #include <string>
 #include <utility>
@@ -21,11 +22,14 @@ struct SoundClips {
     // net, and the cue ball's strike.
     zb::AudioClipPtr ballClick, pocketDrop, cushionKnock, netRolling, cueStrike;
 
-    // The two background loops take most of the work: they are made on threads of their own and arrive
-    // later (`musicLater`, `tuneLater`); `music` and `tune` stay empty until then. The effects are made here.
+    // The two background loops take most of the work and most of the memory: each is made on a thread
+    // of its own the first time something wants to play it (`makeMusicLater`, `makeTuneLater`, once a
+    // process) and arrives later (`musicLater`, `tuneLater`); `music` and `tune` stay empty until then.
+    // The effects are made here.
     std::shared_future<zb::AudioClipPtr> musicLater, tuneLater;
+    std::function<std::shared_future<zb::AudioClipPtr>()> makeMusicLater, makeTuneLater;
 
-    // `loops` false: the background loops are not made at all (nothing can be heard).
+    // `loops` false: the background loops are never made (nothing can be heard).
     static SoundClips make(bool loops = true);
     // Made on first call and kept for the process.
     static const SoundClips& shared();
@@ -34,7 +38,8 @@ struct SoundClips {
     // Starts making the effects on a thread of their own, so that the first make() finds them ready or
     // nearly: the game calls it before its window opens. The future is done when they are.
     static std::future<void> prepareEffects();
-    // Waits for the loops (tests and tools that write every clip).
+    // Makes the loops if nobody asked for them yet and waits for them (tests and tools that write every
+    // clip).
     void waitForLoops();
 
     // Puts the clips on a sound component (before it wakes, as a scene does).

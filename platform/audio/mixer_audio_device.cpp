@@ -121,7 +121,7 @@ private:
     };
     struct Converted {
         std::weak_ptr<const AudioClip> clip;
-        std::vector<Uint8> pcm;
+        std::vector<Uint8> pcm; // empty when the clip's own samples are already in the device's format
         Mix_Chunk chunk{};
     };
 
@@ -146,18 +146,28 @@ private:
         std::erase_if(cache_, [](const auto& entry) { return entry.second->clip.expired(); });
         auto converted = std::make_unique<Converted>();
         converted->clip = clip;
-        if (!convert(*clip, converted->pcm) || converted->pcm.empty())
+        bool asItIs = false;
+        if (!convert(*clip, converted->pcm, asItIs))
+            return nullptr;
+        // A clip already in the device's format is played from its own samples (a loop is megabytes): the
+        // slot playing it keeps the clip alive, and the mixer only reads them.
+        auto samples = clip->samples();
+        Uint8* bytes = asItIs ? reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data()))
+                              : converted->pcm.data();
+        std::size_t length = asItIs ? samples.size_bytes() : converted->pcm.size();
+        if (length == 0)
             return nullptr;
         converted->chunk.allocated = 0;
-        converted->chunk.abuf = converted->pcm.data();
-        converted->chunk.alen = Uint32(converted->pcm.size());
+        converted->chunk.abuf = bytes;
+        converted->chunk.alen = Uint32(length);
         converted->chunk.volume = MIX_MAX_VOLUME;
         Mix_Chunk* chunk = &converted->chunk;
         cache_[clip->serial()] = std::move(converted);
         return chunk;
     }
 
-    bool convert(const AudioClip& clip, std::vector<Uint8>& out) const {
+    // Fills `out` with the clip in the device's format, or sets `asItIs` when it already is.
+    bool convert(const AudioClip& clip, std::vector<Uint8>& out, bool& asItIs) const {
         auto samples = clip.samples();
         std::size_t bytes = samples.size_bytes();
         SDL_AudioCVT cvt;
@@ -165,11 +175,9 @@ private:
                                        Uint8(deviceChannels_), frequency_);
         if (needed < 0)
             return false;
-        if (needed == 0) {
-            out.resize(bytes);
-            std::memcpy(out.data(), samples.data(), bytes);
+        asItIs = needed == 0;
+        if (asItIs)
             return true;
-        }
         out.resize(bytes * std::size_t(cvt.len_mult));
         std::memcpy(out.data(), samples.data(), bytes);
         cvt.buf = out.data();

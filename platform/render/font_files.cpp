@@ -29,6 +29,12 @@ struct FontConfig {
         }
         return config;
     }
+    void release() {
+        if (config)
+            FcConfigDestroy(config);
+        config = nullptr;
+        loaded = false;
+    }
 };
 
 FontConfig& fontConfig() {
@@ -37,6 +43,12 @@ FontConfig& fontConfig() {
 }
 
 } // namespace
+
+void releaseFontLookup() {
+    FontConfig& fc = fontConfig();
+    std::lock_guard lock(fc.mutex);
+    fc.release();
+}
 
 FontFile findFont(const FontQuery& query) {
     FontConfig& fc = fontConfig();

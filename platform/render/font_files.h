@@ -24,6 +24,9 @@ struct FontQuery {
 
 // The installed font that best matches the query; not found when none does.
 FontFile findFont(const FontQuery& query);
+// Lets go of the font configuration (megabytes of patterns and charsets) until the next findFont, which
+// loads it again. Call when the lookups of a screen are done.
+void releaseFontLookup();
 
 // One font file opened at a pixel size.
 class FontFace {

@@ -1,6 +1,8 @@
 #include "platform/render/image_ops.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace zb {
@@ -48,48 +50,81 @@ void store(Picture& out, int x, int y, const float* c) {
     d[3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
 }
 
-// One axis of an area resize: each output cell averages the input span it covers (or interpolates when
-// enlarging).
-Premul resizeAxis(const Premul& in, int outLen, bool horizontal) {
-    int inLen = horizontal ? in.w : in.h;
-    Premul out;
-    out.w = horizontal ? outLen : in.w;
-    out.h = horizontal ? in.h : outLen;
-    out.v.assign(std::size_t(out.w) * std::size_t(out.h) * 4, 0.0f);
-    int lines = horizontal ? in.h : in.w;
+// One line of an area resize: each output cell averages the input span it covers (or interpolates when
+// enlarging). `in` holds `inLen` cells of 4 floats, `out` gets `outLen`.
+void resizeLine(const float* in, int inLen, float* out, int outLen) {
     float scale = float(inLen) / float(outLen);
     for (int o = 0; o < outLen; ++o) {
-        float acc[4];
-        for (int line = 0; line < lines; ++line) {
-            acc[0] = acc[1] = acc[2] = acc[3] = 0;
-            if (scale > 1) {
-                float s0 = float(o) * scale, s1 = s0 + scale;
-                for (int i = int(std::floor(s0)); i < int(std::ceil(s1)) && i < inLen; ++i) {
-                    float wgt = std::min(s1, float(i + 1)) - std::max(s0, float(i));
-                    if (wgt <= 0)
-                        continue;
-                    const float* s = horizontal ? in.at(i, line) : in.at(line, i);
-                    for (int k = 0; k < 4; ++k)
-                        acc[k] += s[k] * wgt;
-                }
-                for (float& a : acc)
-                    a /= scale;
-            } else {
-                float c = (float(o) + 0.5f) * scale - 0.5f;
-                int i0 = std::clamp(int(std::floor(c)), 0, inLen - 1), i1 = std::min(i0 + 1, inLen - 1);
-                float t = std::clamp(c - float(i0), 0.0f, 1.0f);
-                const float* a = horizontal ? in.at(i0, line) : in.at(line, i0);
-                const float* b = horizontal ? in.at(i1, line) : in.at(line, i1);
+        float acc[4] = {0, 0, 0, 0};
+        if (scale > 1) {
+            float s0 = float(o) * scale, s1 = s0 + scale;
+            for (int i = int(std::floor(s0)); i < int(std::ceil(s1)) && i < inLen; ++i) {
+                float wgt = std::min(s1, float(i + 1)) - std::max(s0, float(i));
+                if (wgt <= 0)
+                    continue;
                 for (int k = 0; k < 4; ++k)
-                    acc[k] = a[k] + (b[k] - a[k]) * t;
+                    acc[k] += in[i * 4 + k] * wgt;
             }
-            float* d = horizontal ? out.at(o, line) : out.at(line, o);
+            for (float& a : acc)
+                a /= scale;
+        } else {
+            float c = (float(o) + 0.5f) * scale - 0.5f;
+            int i0 = std::clamp(int(std::floor(c)), 0, inLen - 1), i1 = std::min(i0 + 1, inLen - 1);
+            float t = std::clamp(c - float(i0), 0.0f, 1.0f);
             for (int k = 0; k < 4; ++k)
-                d[k] = acc[k];
+                acc[k] = in[i0 * 4 + k] + (in[i1 * 4 + k] - in[i0 * 4 + k]) * t;
+        }
+        for (int k = 0; k < 4; ++k)
+            out[o * 4 + k] = acc[k];
+    }
+}
+
+// The source region's rows, premultiplied and resized across, made as the resize down the picture first
+// needs them and dropped once it has passed them: a few rows in memory instead of the whole picture.
+class ResizedRows {
+public:
+    ResizedRows(const Picture& src, PixelRect region, int width)
+        : src_(src), region_(region), width_(width), premul_(std::size_t(region.width) * 4) {}
+
+    const float* row(int i) {
+        while (first_ + int(rows_.size()) <= i)
+            rows_.push_back(make(first_ + int(rows_.size())));
+        return rows_[std::size_t(i - first_)].data();
+    }
+    // Rows above `i` are not needed again.
+    void dropBefore(int i) {
+        while (first_ < i && !rows_.empty()) {
+            spare_ = std::move(rows_.front());
+            rows_.pop_front();
+            ++first_;
         }
     }
-    return out;
-}
+
+private:
+    std::vector<float> make(int y) {
+        const std::uint8_t* line = src_.row(std::clamp(region_.y + y, 0, src_.height - 1));
+        for (int x = 0; x < region_.width; ++x) {
+            const std::uint8_t* s = line + std::clamp(region_.x + x, 0, src_.width - 1) * 4;
+            float a = float(s[3]) / 255.0f;
+            float* d = premul_.data() + std::size_t(x) * 4;
+            d[0] = float(s[0]) / 255.0f * a;
+            d[1] = float(s[1]) / 255.0f * a;
+            d[2] = float(s[2]) / 255.0f * a;
+            d[3] = a;
+        }
+        std::vector<float> out = std::move(spare_);
+        out.resize(std::size_t(width_) * 4);
+        resizeLine(premul_.data(), region_.width, out.data(), width_);
+        return out;
+    }
+
+    const Picture& src_;
+    PixelRect region_;
+    int width_;
+    std::vector<float> premul_, spare_;
+    std::deque<std::vector<float>> rows_;
+    int first_ = 0;
+};
 
 } // namespace
 
@@ -103,13 +138,40 @@ Picture resizeArea(const Picture& src, PixelRect region, int width, int height) 
     height = std::max(height, 1);
     if (src.empty() || region.width <= 0 || region.height <= 0)
         return Picture(width, height);
-    Premul p = premultiply(src, region);
-    Premul h = resizeAxis(p, width, true);
-    Premul v = resizeAxis(h, height, false);
+    // Across each row first, then down the columns, as two separate passes would, one output row at a time.
+    ResizedRows rows(src, region, width);
+    const int inLen = region.height;
+    const float scale = float(inLen) / float(height);
+    std::vector<float> acc(std::size_t(width) * 4);
     Picture out(width, height);
-    for (int y = 0; y < height; ++y)
+    for (int o = 0; o < height; ++o) {
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        if (scale > 1) {
+            float s0 = float(o) * scale, s1 = s0 + scale;
+            rows.dropBefore(int(std::floor(s0)));
+            for (int i = int(std::floor(s0)); i < int(std::ceil(s1)) && i < inLen; ++i) {
+                float wgt = std::min(s1, float(i + 1)) - std::max(s0, float(i));
+                if (wgt <= 0)
+                    continue;
+                const float* r = rows.row(i);
+                for (std::size_t k = 0; k < acc.size(); ++k)
+                    acc[k] += r[k] * wgt;
+            }
+            for (float& a : acc)
+                a /= scale;
+        } else {
+            float c = (float(o) + 0.5f) * scale - 0.5f;
+            int i0 = std::clamp(int(std::floor(c)), 0, inLen - 1), i1 = std::min(i0 + 1, inLen - 1);
+            float t = std::clamp(c - float(i0), 0.0f, 1.0f);
+            rows.dropBefore(i0);
+            const float* a = rows.row(i0);
+            const float* b = rows.row(i1);
+            for (std::size_t k = 0; k < acc.size(); ++k)
+                acc[k] = a[k] + (b[k] - a[k]) * t;
+        }
         for (int x = 0; x < width; ++x)
-            store(out, x, y, v.at(x, y));
+            store(out, x, o, acc.data() + std::size_t(x) * 4);
+    }
     return out;
 }
 

@@ -4,8 +4,10 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/font_files.h"
 #include "platform/render/picture_io.h"
 #include "platform/render/renderer.h"
+#include "platform/render/resources.h"
 #include "platform/render/scene_drawer.h"
 
 #include <algorithm>
@@ -178,6 +180,16 @@ void RenderSystem::renderFrame(Engine& engine, bool show) {
     drawFrame(engine, cameras, damage);
     forceRedraw_ = false;
     drewLastFrame_ = true;
+    if (engine.activeSceneName() != settledScene_) {
+        // The new scene has started and drawn itself: what only the old one showed can go.
+        settledScene_ = engine.activeSceneName();
+        target_->releaseUndrawn();
+        releaseFontLookup(); // its fonts are found: a new script on screen loads it again
+        std::size_t freed = Resources::releaseUnused();
+        if (freed > 0)
+            log::info("render: " + std::to_string(freed / 1024) +
+                      " KiB of pictures let go after the scene change");
+    }
     if (show) {
         target_->present(damage.regions, damage.full);
         // One line a scene: launch and scene-change timings are read from it.

@@ -120,6 +120,8 @@ private:
     bool drewLastFrame_ = false;
     bool eventsPending_ = false;
     std::string shownScene_; // the scene whose first frame was last shown, for the log
+    std::string
+        settledScene_; // the scene whose first frame was last drawn: the old scene's pictures went then
     mutable std::uint64_t listedStamp_ = 0;
     mutable std::vector<Camera*> listedCameras_;
     mutable std::vector<Renderer*> listedRenderers_;

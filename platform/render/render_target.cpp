@@ -475,6 +475,11 @@ void RenderTarget::endFrame() {
     }
 }
 
+void RenderTarget::releaseUndrawn() {
+    if (impl_->sdl)
+        impl_->sdl->releaseUndrawn();
+}
+
 void RenderTarget::present(const std::vector<Rect>& regions, bool full) {
     Impl& t = *impl_;
     if (!t.renderer || t.kind != RenderBackend::Window)

@@ -57,6 +57,8 @@ public:
 
     void beginFrame();
     void endFrame();
+    // Lets go of the device's copies of pictures the last frame did not draw.
+    void releaseUndrawn();
     // Shows the frame: the redrawn regions only when the frame keeps its pixels and is not `full`.
     void present(const std::vector<Rect>& regions, bool full);
     // The last drawn frame's pixels, opaque (empty when headless).

@@ -14,6 +14,7 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string, PictureProvider, std::less<>> providers;
     std::unordered_map<std::string, PictureHandle> cache;
+    std::unordered_set<std::string> added;   // put in directly: no provider could make them again
     std::unordered_set<std::string> missing; // logged once
 };
 
@@ -66,9 +67,11 @@ PictureHandle lookup(std::string_view path, bool logMissing) {
             log::error("picture not found: " + key);
         return {};
     }
-    auto handle = std::make_shared<const Picture>(std::move(*picture));
-    r.cache[key] = handle;
-    return handle;
+    // Another thread may have made the same picture meanwhile: everyone shares the first one kept.
+    auto [it, inserted] = r.cache.try_emplace(key);
+    if (inserted)
+        it->second = std::make_shared<const Picture>(std::move(*picture));
+    return it->second;
 }
 
 } // namespace
@@ -91,6 +94,7 @@ void Resources::add(std::string path, Picture picture) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.missing.erase(path);
+    r.added.insert(path);
     r.cache[std::move(path)] = std::make_shared<const Picture>(std::move(picture));
 }
 
@@ -118,13 +122,35 @@ void Resources::clearCache() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.cache.clear();
+    r.added.clear();
     r.missing.clear();
+}
+
+std::size_t Resources::releaseUnused() {
+    Registry& r = registry();
+    std::vector<PictureHandle> unused; // freed after the lock is let go
+    {
+        std::lock_guard lock(r.mutex);
+        for (auto it = r.cache.begin(); it != r.cache.end();) {
+            if (it->second.use_count() == 1 && !r.added.count(it->first)) {
+                unused.push_back(std::move(it->second));
+                it = r.cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::size_t bytes = 0;
+    for (const auto& p : unused)
+        bytes += p->pixels.size();
+    return bytes;
 }
 
 void Resources::reset() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.cache.clear();
+    r.added.clear();
     r.missing.clear();
     r.providers.clear();
 }

@@ -419,6 +419,20 @@ void SdlDevice::endFrame() {
     ++m.frame;
 }
 
+void SdlDevice::releaseUndrawn() {
+    Impl& m = *impl_;
+    for (auto it = m.textures.begin(); it != m.textures.end();) {
+        if (it->second.lastUsed + 1 < m.frame) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            it = m.textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m.previousVariants.clear();
+}
+
 std::size_t SdlDevice::textureCount() const {
     return impl_->textures.size();
 }

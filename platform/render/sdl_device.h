@@ -23,6 +23,8 @@ public:
 
     void beginFrame();
     void endFrame();
+    // Lets go of the copies of pictures the last frame did not draw (after a new scene's first frame).
+    void releaseUndrawn();
     std::size_t textureCount() const;
 
     int width() const override;

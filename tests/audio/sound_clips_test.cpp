@@ -134,8 +134,12 @@ TEST(SoundClipsTest, EveryClipHasHeadroomNoDcCleanEndsAndItsLength) {
     Engine engine;
     auto& s = createSoundObject(engine);
     EXPECT_EQ(&createSoundObject(engine), &s) << "one sound object";
-    engine.frame(0.02f); // the loops, already made above, are taken on the next frame
+    engine.frame(0.02f);
     EXPECT_EQ(s.object().name(), "SoundManager");
+    EXPECT_EQ(s.currentMusic, nullptr) << "a loop is taken only once something wants it";
+    s.PlayCurrentMusic();
+    s.PlayCurrentTune();
+    engine.frame(0.02f); // the loops, made once a process (above), are taken on the next frame
     EXPECT_EQ(s.currentMusic, clips.music);
     EXPECT_EQ(s.currentTune, clips.tune);
     EXPECT_EQ(s.refreeWhistel, clips.refreeWhistel);

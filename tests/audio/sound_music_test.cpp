@@ -170,3 +170,37 @@ TEST_F(SoundMusicTest, ALoopStillBeingMadeStartsWhenItArrivesIfItWasAskedFor) {
     run(1.2);
     EXPECT_FLOAT_EQ(s.musicSource->volume(), 0.1f) << "and it faded in as usual";
 }
+
+TEST_F(SoundMusicTest, ALoopIsMadeOnlyWhenFirstWantedAndOnlyOnce) {
+    int musicRequests = 0, tuneRequests = 0;
+    std::promise<AudioClipPtr> musicMade;
+    std::shared_future<AudioClipPtr> musicLater = musicMade.get_future().share();
+    auto& s = makeSound([&](SoundController& c) {
+        c.music = nullptr;
+        c.tune = nullptr;
+        c.makeMusicLater = [&] {
+            ++musicRequests;
+            return musicLater;
+        };
+        c.makeTuneLater = [&] {
+            ++tuneRequests;
+            return std::shared_future<AudioClipPtr>{};
+        };
+    });
+    run(0.5);
+    EXPECT_EQ(musicRequests, 0) << "nothing plays, so nothing is made (a loop is megabytes)";
+    s.PlayCurrentMusic();
+    s.PlayCurrentMusic();
+    s.SetMusic(true);
+    EXPECT_EQ(musicRequests, 1) << "asked for again while on its way";
+    EXPECT_EQ(tuneRequests, 0);
+    AudioClipPtr music = testClip("music", 30);
+    musicMade.set_value(music);
+    run(0.1);
+    EXPECT_TRUE(s.musicSource->isPlaying());
+    s.StopMusic();
+    run(1.2);
+    s.PlayCurrentMusic();
+    EXPECT_EQ(musicRequests, 1) << "once here it stays";
+    EXPECT_TRUE(s.musicSource->isPlaying());
+}

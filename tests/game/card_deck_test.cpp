@@ -33,7 +33,7 @@ TEST_F(CardDeckTest, FreshPackHolds52DistinctCardsInSuitOrder) {
         const Card& c = pack.GetByIndex(i);
         EXPECT_EQ(static_cast<int>(c.suit), i / 13) << i;
         EXPECT_EQ(c.rank, i % 13 + 1) << i;
-        EXPECT_TRUE(c.sprite);
+        EXPECT_TRUE(c.FacePicture());
         distinct.insert({static_cast<int>(c.suit), c.rank});
     }
     EXPECT_EQ(distinct.size(), 52u);
@@ -144,7 +144,7 @@ TEST_F(CardDeckTest, CompactFormRoundTrips) {
     ASSERT_EQ(copy.Count(), original.Count());
     for (int i = 0; i < copy.Count(); ++i) {
         EXPECT_EQ(copy.GetByIndex(i), original.GetByIndex(i));
-        EXPECT_TRUE(copy.GetByIndex(i).sprite);
+        EXPECT_TRUE(copy.GetByIndex(i).FacePicture());
     }
     EXPECT_EQ(CardDeck(CardDealer::BuildPack().DeckToNetworkCardArray()).DeckToNetworkCardArray(),
               CardDealer::BuildPack().DeckToNetworkCardArray());

@@ -31,7 +31,8 @@ TEST(CardTest, PicturePathsAndObjectNames) {
         Card card(c.suit, c.rank);
         EXPECT_EQ(card.PicturePath(), c.path);
         EXPECT_EQ(card.ObjectName(), c.name);
-        EXPECT_TRUE(card.sprite) << "the face picture is loaded by its path";
+        EXPECT_FALSE(card.sprite) << "a card not yet shown holds no pixels";
+        EXPECT_TRUE(card.FacePicture()) << "the face picture is loaded by its path";
         EXPECT_EQ(cards_test::requestedPictures().back(), c.path);
     }
 }

@@ -1,11 +1,13 @@
 #include "offscreen_fixture.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/render/resources.h"
 #include "platform/render/shadow_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_label.h"
 
 #include <functional>
+#include <map>
 
 namespace zb {
 namespace {
@@ -407,6 +409,48 @@ TEST_F(DrawingTest, RedrawsOnlyOnChange) {
     engine.destroy(s.object());
     frame();                              // destroyed at the end of this frame, before rendering
     EXPECT_FALSE(render.drewLastFrame()); // it was already invisible
+}
+
+} // namespace
+} // namespace zb
+
+namespace zb {
+namespace {
+
+// After a scene change the old scene's pictures go once the new scene has drawn its first frame; the
+// pictures both scenes show stay the same pictures.
+TEST_F(OffscreenTest, TheOldScenesPicturesAreLetGoOnceTheNewSceneIsDrawn) {
+    Resources::reset();
+    std::map<std::string, int> made;
+    Resources::registerProvider("Art/", [&](std::string_view path) -> std::optional<Picture> {
+        ++made[std::string(path)];
+        return Picture(16, 16, Color(0, 0, 1));
+    });
+    auto show = [](Engine& e, const char* path, float x) {
+        Object& o = e.createObject(path);
+        o.setPosition({x, 0, 0});
+        auto& s = o.addComponent<SpriteRenderer>();
+        s.setPicture(Resources::load(path));
+        s.setSize({2, 2});
+    };
+    engine.registerScene("A", [&](Engine& e) {
+        show(e, "Art/menu-only", -2);
+        show(e, "Art/both", 2);
+    });
+    engine.registerScene("B", [&](Engine& e) { show(e, "Art/both", 2); });
+    ASSERT_TRUE(engine.loadScene("A"));
+    frame();
+    frame();
+    std::weak_ptr<const Picture> menuOnly = Resources::load("Art/menu-only");
+    std::weak_ptr<const Picture> both = Resources::load("Art/both");
+    ASSERT_TRUE(engine.loadScene("B"));
+    frame();
+    frame();
+    EXPECT_TRUE(menuOnly.expired()) << "nothing of scene B holds it";
+    EXPECT_FALSE(both.expired());
+    EXPECT_EQ(made["Art/both"], 1) << "a picture on both scenes is not made again";
+    EXPECT_TRUE(near(atWorld(pixels(), {2, 0, 0}), Color(0, 0, 1)));
+    Resources::reset();
 }
 
 } // namespace

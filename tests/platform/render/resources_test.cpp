@@ -83,6 +83,27 @@ TEST_F(ResourcesTest, AddedPicturesAndPngRoundTrip) {
     EXPECT_FALSE(loadPng("/nonexistent/none.png"));
 }
 
+TEST_F(ResourcesTest, PicturesNobodyHoldsAreLetGoAndMadeAgainWhenAskedFor) {
+    int calls = 0;
+    Resources::registerProvider("Art/", [&](std::string_view) -> std::optional<Picture> {
+        ++calls;
+        return Picture(10, 10, Color(1, 0, 0));
+    });
+    Resources::add("Gen/made", Picture(2, 2, Color(0, 1, 0)));
+    PictureHandle held = Resources::load("Art/held");
+    (void)Resources::load("Art/shown-once");
+    EXPECT_EQ(calls, 2);
+
+    EXPECT_EQ(Resources::releaseUnused(), 10u * 10u * 4u) << "only the picture nobody holds";
+    EXPECT_EQ(Resources::releaseUnused(), 0u);
+    EXPECT_EQ(Resources::load("Art/held").get(), held.get()) << "a held picture stays the same picture";
+    EXPECT_TRUE(Resources::load("Gen/made")) << "an added picture has no provider to make it again";
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(Resources::load("Art/shown-once"));
+    EXPECT_EQ(calls, 3) << "made again by its provider";
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST(PictureTest, CopiesAreNewPicturesAndEditsAreVersioned) {
     Picture a(2, 2, Color::white());
     Picture b = a;
