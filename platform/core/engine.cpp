@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 namespace zb {
@@ -565,9 +566,37 @@ void Engine::destroyNow(Object& object) {
 }
 
 bool Engine::workUnderWay() const {
-    if (!loads_.empty() || pendingScene_ >= 0)
+    if (!loads_.empty() || pendingScene_ >= 0 || !toStart_.empty())
         return true;
     return std::any_of(systems_.begin(), systems_.end(), [](const EngineSystem* s) { return s->busy(); });
+}
+
+bool Engine::waitForBusyWork(double seconds) {
+    auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+    for (auto* s : systems_) {
+        double left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        if (s->busy() && s->waitForWork(left))
+            return true;
+    }
+    return false;
+}
+
+double Engine::secondsToNextTimedWork() const {
+    double next = scheduler_.realSecondsToNextWake();
+    auto consider = [&](double due) {
+        if (time_.timeScale > 0)
+            next = std::min(next, std::max(0.0, (due - time_.time) / double(time_.timeScale)));
+    };
+    for (const auto& d : delayed_)
+        if (!d.cancelled)
+            consider(d.due);
+    for (const auto& d : toDestroy_)
+        consider(d.due);
+    return next;
 }
 
 bool Engine::takeRedrawRequest() {

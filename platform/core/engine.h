@@ -42,6 +42,10 @@ public:
     // Work under way that frames move on (a transfer in flight): while any facility is busy, a game
     // that paces its frames keeps the display's rate even when nothing is drawn.
     virtual bool busy() const { return false; }
+    // Between frames, while busy: moves the work on for at most `seconds` (it may block on it) and returns
+    // true as soon as a result waits for the next frame. A facility that cannot wait so returns false at
+    // once.
+    virtual bool waitForWork(double /*seconds*/) { return false; }
 
 private:
     friend class Engine;
@@ -124,8 +128,16 @@ public:
         ++redrawRequests_;
     }
     std::uint64_t redrawRequests() const { return redrawRequests_; }
-    // A facility is busy (EngineSystem::busy) or a scene is loading.
+    // A facility is busy (EngineSystem::busy), a scene is loading, or components wait for their start (a
+    // scene built at the end of the last frame is not shown yet).
     bool workUnderWay() const;
+    // Lets busy facilities move their work on between frames for at most `seconds`; true as soon as one
+    // has a result for the next frame.
+    bool waitForBusyWork(double seconds);
+    // Real seconds until the next routine, delayed call or delayed destruction waiting on a clock is due
+    // (0 when one is due now, infinity when none waits): a game that slows its frames while nothing
+    // changes still runs a frame for it on time.
+    double secondsToNextTimedWork() const;
     bool takeRedrawRequest();
     // Changes whenever which components are live may have changed (one added or destroyed, enabled or
     // disabled, its object activated, re-parented, tagged or made a template): lookups cache by it. Never

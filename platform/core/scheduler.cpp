@@ -4,6 +4,7 @@
 #include "platform/core/time.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zb {
 
@@ -178,6 +179,19 @@ bool Scheduler::isRunning(RoutineId id) const {
 
 std::size_t Scheduler::count() const {
     return byId_.size();
+}
+
+double Scheduler::realSecondsToNextWake() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& e : entries_) {
+        if (e->dead)
+            continue;
+        if (e->wait.kind == WaitKind::RealSeconds)
+            next = std::min(next, e->wakeAt - time_.realTime);
+        else if (e->wait.kind == WaitKind::Seconds && time_.timeScale > 0)
+            next = std::min(next, (e->wakeAt - time_.time) / double(time_.timeScale));
+    }
+    return std::max(next, 0.0);
 }
 
 bool Scheduler::due(const RoutineEntry& e, WaitKind phase) const {

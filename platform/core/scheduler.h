@@ -42,6 +42,9 @@ public:
     void stopAll(const Component* owner);
     bool isRunning(RoutineId id) const;
     std::size_t count() const;
+    // Real seconds until the first routine waiting on a clock (Seconds or RealSeconds) is due; infinity
+    // when none is (or game time stands still for all that wait on it).
+    double realSecondsToNextWake() const;
     // Ends every routine (the engine's shutdown).
     void clear();
 

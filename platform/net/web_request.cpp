@@ -303,6 +303,39 @@ void WebClient::poll(int waitMillis) {
     impl_->delivering = nullptr;
 }
 
+bool WebClient::waitForResults(double seconds) {
+    using namespace std::chrono;
+    const auto end = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+    while (impl_->finished.empty()) {
+        auto nextStart = impl_->waiting.empty() ? steady_clock::time_point::max() : impl_->startDue();
+        if (!impl_->finished.empty())
+            break; // a delayed start that could not even begin
+        auto now = steady_clock::now();
+        if (now >= end)
+            break;
+        if (impl_->active.empty()) {
+            if (impl_->waiting.empty())
+                break;
+            std::this_thread::sleep_until(std::min(nextStart, end));
+            continue;
+        }
+        int running = 0;
+        curl_multi_perform(impl_->multi, &running);
+        impl_->collect();
+        if (!impl_->finished.empty())
+            break;
+        auto until = std::min(end, nextStart);
+        int millis = int(duration_cast<milliseconds>(until - steady_clock::now()).count());
+        if (millis <= 0) {
+            if (until == end)
+                break;
+            continue;
+        }
+        curl_multi_poll(impl_->multi, nullptr, 0, millis, nullptr);
+    }
+    return !impl_->finished.empty();
+}
+
 std::size_t WebClient::pending() const {
     return impl_->waiting.size() + impl_->active.size() + impl_->finished.size();
 }

@@ -66,6 +66,10 @@ public:
     // Moves transfers on and runs the callbacks of those that ended. `waitMillis` > 0 first waits up to
     // that long for network activity (headless runs and tests); the frame loop passes 0.
     void poll(int waitMillis = 0);
+    // Moves transfers on for at most `seconds`, waiting on their sockets, without running any callback:
+    // a frame loop spends the time between two frames here. True as soon as a transfer has ended (its
+    // callback runs in the next poll), false when the time passed or nothing is in flight.
+    bool waitForResults(double seconds);
     std::size_t pending() const;
 
 private:

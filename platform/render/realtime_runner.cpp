@@ -50,14 +50,22 @@ bool RealtimeRunner::step(double endTime) {
     bool window = render_ && render_->backend() == RenderBackend::Window;
     quietFrames_ = window && !render_->drewLastFrame() && !engine_.workUnderWay() ? quietFrames_ + 1 : 0;
     bool idle = quietFrames_ >= kQuietFramesBeforeIdle;
+    // Idle frames come slowly, but never after a routine or delayed call waiting on the clock is due.
     if (idle)
-        period = std::max(period, 1.0 / kIdleFrameRate);
+        period = std::clamp(engine_.secondsToNextTimedWork(), period, std::max(period, 1.0 / kIdleFrameRate));
     // Frames keep to the display's rhythm; a late frame does not make the next ones hurry.
     nextDeadline_ = std::max(nextDeadline_ + period, now);
     if (nextDeadline_ > now + period)
         nextDeadline_ = now + period;
     double wakeAt = std::min(nextDeadline_, endTime);
     double wait = wakeAt - clock_.now();
+    // Work under way (a transfer) moves on meanwhile; a result that comes brings the next frame at once.
+    if (wait > 0 && !idle && engine_.workUnderWay() && engine_.waitForBusyWork(wait)) {
+        nextDeadline_ = clock_.now();
+        wait = 0;
+    } else {
+        wait = wakeAt - clock_.now();
+    }
     if (wait > 0) {
         if (render_) {
             if (render_->waitForEvents(wait, idle) && idle) {

@@ -4,7 +4,8 @@
 // has work under way (a transfer in flight, a scene loading), is idle: frames then come at kIdleFrameRate
 // only, and any window event (input, focus, exposure) brings the next one at once, so a still table costs
 // next to no CPU and still answers the first touch without delay. Whatever changes on screen (a tween, a
-// ball, a clock's digit) is drawn and puts the pace back to the display's.
+// ball, a clock's digit) is drawn and puts the pace back to the display's. An idle frame still comes on time
+// for a routine or delayed call waiting on the clock, and a scene just built is shown at the next refresh.
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
 

@@ -1,6 +1,8 @@
 #include "platform/core/engine.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -181,4 +183,68 @@ TEST_F(RoutineTest, DelayedCallsByName) {
     host.cancelInvoke();
     frames(5);
     EXPECT_EQ(repeats, 5);
+}
+
+// What an idle frame loop sleeps until: the first routine, delayed call or delayed destruction due on a
+// clock, in real seconds (game time runs at the time scale).
+TEST_F(RoutineTest, TheNextTimedWakeIsTheEarliestClockWaitInRealSeconds) {
+    auto realWait = [](double s) -> Routine { co_await realSeconds(s); };
+    auto gameWait = [](double s) -> Routine { co_await seconds(s); };
+    auto untilForever = []() -> Routine { co_await until([] { return false; }); };
+    struct Case {
+        const char* name;
+        float timeScale;
+        std::function<void(Engine&, Host&)> arrange;
+        double expected;
+    };
+    const double never = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"nothing waits", 1, [](Engine&, Host&) {}, never},
+        {"a frame or a condition is no clock wait", 1,
+         [&](Engine&, Host& h) {
+             h.startRoutine(untilForever());
+             h.startRoutine([]() -> Routine { co_await nextFrame(); }());
+         },
+         never},
+        {"game seconds", 1, [&](Engine&, Host& h) { h.startRoutine(gameWait(0.5)); }, 0.5},
+        {"game seconds at half speed take twice as long", 0.5,
+         [&](Engine&, Host& h) { h.startRoutine(gameWait(0.5)); }, 1.0},
+        {"real seconds ignore the time scale", 0.5,
+         [&](Engine&, Host& h) {
+             h.startRoutine(gameWait(0.5));
+             h.startRoutine(realWait(0.3));
+         },
+         0.3},
+        {"stopped game time leaves only real waits", 0,
+         [&](Engine&, Host& h) { h.startRoutine(gameWait(0.1)); }, never},
+        {"a delayed call", 1,
+         [&](Engine&, Host& h) {
+             h.startRoutine(gameWait(0.5));
+             h.invoke("later", 0.2f, [] {});
+         },
+         0.2},
+        {"a cancelled delayed call does not count", 1,
+         [&](Engine&, Host& h) {
+             h.invoke("later", 0.2f, [] {});
+             h.cancelInvoke("later");
+         },
+         never},
+        {"a delayed destruction", 1, [&](Engine& e, Host&) { e.destroy(e.createObject("doomed"), 0.4f); },
+         0.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        Host& h = e.createObject("host").addComponent<Host>();
+        e.time().timeScale = c.timeScale;
+        c.arrange(e, h);
+        if (c.expected == never) {
+            EXPECT_EQ(e.secondsToNextTimedWork(), never);
+        } else {
+            EXPECT_NEAR(e.secondsToNextTimedWork(), c.expected, 1e-6);
+            e.frame(0.1f); // a tenth of a second later (real time)
+            double left = c.expected - 0.1;
+            EXPECT_NEAR(e.secondsToNextTimedWork(), left, 1e-5);
+        }
+    }
 }

@@ -91,8 +91,11 @@ TEST(SceneTest, NoSceneIsDrawnBeforeItsComponentsHaveStarted) {
         engine.loadScene(scene);
         engine.frame(0.016f); // built at this frame's end: not drawn
         EXPECT_EQ(spy.draws, before) << scene;
+        // Built but not shown yet: a loop that slows down while nothing is drawn must not wait for it.
+        EXPECT_TRUE(engine.workUnderWay()) << scene;
         engine.frame(0.016f); // started, then drawn
         EXPECT_EQ(spy.draws, before + 1) << scene;
+        EXPECT_FALSE(engine.workUnderWay()) << scene;
     }
     EXPECT_EQ(spy.drawsOfUnstarted, 0);
     engine.removeSystem(spy);

@@ -133,6 +133,36 @@ TEST(WebRequest, CallbacksRunOnlyInsidePollOnThePollingThread) {
     EXPECT_EQ(web.pending(), 0u);
 }
 
+// Between frames a loop lets transfers move on: the wait ends as soon as an answer is in, and its callback
+// still runs only in the next poll.
+TEST(WebRequest, WaitingForResultsEndsWithTheFirstAnswerAndCallsBackOnlyInPoll) {
+    ScriptedServer server;
+    server.always("/a", {200, "a", "text/plain", 30});
+    WebClient web;
+    EXPECT_FALSE(web.waitForResults(1.0)) << "nothing in flight: no wait";
+    int calls = 0;
+    web.send(WebRequest::get(server.base() + "/a"), [&](const WebResponse& r) {
+        EXPECT_EQ(r.result, WebResult::Success);
+        ++calls;
+    });
+    EXPECT_FALSE(web.waitForResults(0.001)) << "the answer takes 30 ms";
+    auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(web.waitForResults(10.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "ended with the answer";
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(web.waitForResults(1.0)) << "an answer not yet delivered ends a wait at once";
+    web.poll(0);
+    EXPECT_EQ(calls, 1);
+    // A delayed request is started once due, within the same wait.
+    auto later = WebRequest::get(server.base() + "/a");
+    later.startDelaySeconds = 0.05;
+    web.send(later, [&](const WebResponse&) { ++calls; });
+    EXPECT_TRUE(web.waitForResults(10.0));
+    web.poll(0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(web.pending(), 0u);
+}
+
 TEST(WebRequest, CancelledRequestsNeverCallBack) {
     ScriptedServer server;
     server.always("/a", {200, "a", "text/plain", 30});

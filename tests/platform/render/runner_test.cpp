@@ -87,6 +87,45 @@ TEST(RunnerTest, AStillWindowRunsAtTheIdlePaceAndMotionBringsTheDisplayPaceBack)
     engine.removeSystem(render);
 }
 
+// A routine that waits on the clock again and again while nothing on screen changes: the idle pace must not
+// stretch its waits (a start-up that waits one second before its menu would otherwise come up to an idle
+// frame late).
+class Ticker : public Component {
+public:
+    int ticks = 0;
+    void start() override { startRoutine(tick()); }
+
+private:
+    Routine tick() {
+        for (int i = 0; i < 10; ++i) {
+            co_await seconds(0.05);
+            ++ticks;
+        }
+    }
+};
+
+TEST(RunnerTest, IdleFramesStillComeWhenARoutineIsDue) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "needs a display";
+    log::setQuiet(true);
+    Engine engine;
+    RenderSystem render{RenderOptions{.backend = RenderBackend::Window, .width = 320, .height = 200}};
+    log::setQuiet(false);
+    if (render.backend() != RenderBackend::Window)
+        GTEST_SKIP() << "no window could open";
+    engine.addSystem(render);
+    engine.createObject("caption").addComponent<Box>();
+    RealtimeRunner runner(engine, &render);
+    runner.setMaxFrameRate(60);
+    runner.runFor(1.0); // settles into the idle pace
+    auto& ticker = engine.createObject("ticker").addComponent<Ticker>();
+    // Ten waits of 0.05 s take half a second on time; held to the idle pace they would take two.
+    runner.runFor(1.5);
+    EXPECT_EQ(ticker.ticks, 10);
+    engine.removeSystem(render);
+}
+
 class Caption : public Renderer {
 public:
     Caption() { setSpace(RenderSpace::Screen); }
