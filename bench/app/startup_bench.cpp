@@ -4,7 +4,8 @@
 //   in a window (when there is a display): the first frame the player sees (the start-up screen) and the
 //   first frame of the menu, both as shown on screen.
 // Cold runs start from an empty home (new data, new keys, a new account); warm runs reuse one home.
-// The menu comes one second after the player data by design, so that second is part of the menu figures.
+// The menu comes one second after the player data by design, so that second is part of the menu figures;
+// the window's menu figures are also printed without it, with the range of the runs beside the median.
 #include "bench/common/process_output.h"
 
 #include <algorithm>
@@ -70,10 +71,20 @@ double median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
+// The median with the fastest and slowest run: launch timings on a shared machine spread widely.
+void printSpread(const char* name, const std::vector<double>& v, double minus = 0) {
+    auto [low, high] = std::minmax_element(v.begin(), v.end());
+    std::printf("%s: %.1f ms\n", name, median(v) - minus);
+    std::printf("%s_fastest: %.1f ms\n", name, *low - minus);
+    std::printf("%s_slowest: %.1f ms\n", name, *high - minus);
+}
+
+constexpr double kMenuDelayByDesign = 1000; // ms: the start-up waits this long after the player data
+
 } // namespace
 
 int main() {
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 5;
     auto root =
         std::filesystem::temp_directory_path() / ("zembro-bench-startup-" + std::to_string(::getpid()));
     std::vector<double> coldMenu, coldCheck, warmMenu, warmCheck;
@@ -122,14 +133,16 @@ int main() {
     std::filesystem::remove_all(root);
     if (window) {
         std::printf("startup_window_launch_to_first_frame_cold: %.1f ms\n", median(coldFirst));
-        std::printf("startup_window_launch_to_first_frame_warm: %.1f ms\n", median(warmFirst));
+        printSpread("startup_window_launch_to_first_frame_warm", warmFirst);
         std::printf("startup_window_launch_to_menu_frame_cold: %.1f ms\n", median(coldMenuFrame));
-        std::printf("startup_window_launch_to_menu_frame_warm: %.1f ms\n", median(warmMenuFrame));
+        printSpread("startup_window_launch_to_menu_frame_warm", warmMenuFrame);
+        printSpread("startup_window_launch_to_menu_frame_warm_without_designed_wait", warmMenuFrame,
+                    kMenuDelayByDesign);
     }
     std::printf("startup_launch_to_menu_cold: %.1f ms\n", median(coldMenu));
     std::printf("startup_launch_to_menu_warm: %.1f ms\n", median(warmMenu));
     std::printf("startup_check_cold: %.1f ms\n", median(coldCheck));
     std::printf("startup_check_warm: %.1f ms\n", median(warmCheck));
-    std::printf("startup_menu_delay_by_design: 1000.0 ms\n");
+    std::printf("startup_menu_delay_by_design: %.1f ms\n", kMenuDelayByDesign);
     return 0;
 }
