@@ -1,6 +1,12 @@
-// Two figures of the table physics, printed as `name: value unit`:
-//   physics_step_16_moving: median wall time of one 0.02 s step (all substeps and events) with 16 balls
-//   moving break_to_rest_cpu: median CPU time to simulate a full-power break until every ball sleeps
+// Figures of the table physics, printed as `name: value unit`:
+//   physics_step_16_moving: wall time of one 0.02 s step (all substeps and events) with 16 balls moving:
+//     the median of 3000 steps, taken in several repetitions, and the median of those (so one slow
+//     stretch of a shared machine does not decide it); _slowest_repetition shows the spread.
+//   physics_step_16_moving_bare_bullet: the same scene in a plain Bullet world set up the same way,
+//     timed in turns with the game's world; _vs_bare_bullet is the median of the repetitions' ratios, a
+//     figure that does not depend on the machine's speed.
+//   break_to_rest_cpu: median CPU time to simulate a full-power break until every ball sleeps.
+#include "bare_bullet_table.h"
 #include "platform/core/log.h"
 #include "table_fixture.h"
 
@@ -28,22 +34,50 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Sixteen balls spread over the table, all sent off in random directions before each timed step.
+constexpr float kStep = 0.02f;
+constexpr int kKickEvery = 25; // steps between new random velocities
+
+// Where the sixteen balls start.
+Vec2 startSpot(const TableLayout& L, int n) {
+    int col = n % 6, row = n / 6;
+    return {L.left + 1.0f + float(col) * 1.75f, L.bottom + 0.9f + float(row) * 1.7f};
+}
+
+// The same random velocities for both worlds: every ball sent off anew every kKickEvery steps.
+class Kicks {
+public:
+    Vec3 next() {
+        float a = angle_(random_), s = speed_(random_);
+        return {s * std::cos(a), s * std::sin(a), 0};
+    }
+
+private:
+    std::mt19937 random_{7};
+    std::uniform_real_distribution<float> angle_{0, 6.2831853f}, speed_{4, 20};
+};
+
+template <class Step> double timed(Step&& step) {
+    auto start = std::chrono::steady_clock::now();
+    step();
+    auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+// Sixteen balls spread over the table, all sent off in random directions every kKickEvery steps; the
+// median time of one step.
 double stepWithSixteenMoving(int samples) {
     TableFixture t;
     const auto& L = t.layout();
     for (int n = 0; n < 16; ++n) {
-        int col = n % 6, row = n / 6;
-        t.addBall(n, {L.left + 1.0f + float(col) * 1.75f, L.bottom + 0.9f + float(row) * 1.7f});
+        t.addBall(n, startSpot(L, n));
         t.keeper(n).sleepsWhenSlow = false;
     }
     t.frame();
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> angle(0, 6.2831853f), speed(4, 20);
+    Kicks kicks;
     std::vector<double> times;
     times.reserve(std::size_t(samples));
     for (int i = 0; i < samples; ++i) {
-        if (i % 25 == 0) {
+        if (i % kKickEvery == 0) {
             for (int n = 0; n < 16; ++n) {
                 if (!t.keeper(n).ballActive) { // back from a pocket onto a free spot
                     t.keeper(n).ballActive = true;
@@ -51,14 +85,32 @@ double stepWithSixteenMoving(int samples) {
                     t.ball(n)->setPosition(
                         {L.centerX() + float(n % 4) - 1.5f, L.centerY() + float(n / 4) - 1.5f, L.ballZ});
                 }
-                float a = angle(random), s = speed(random);
-                t.body(n).setVelocity({s * std::cos(a), s * std::sin(a), 0});
+                t.body(n).setVelocity(kicks.next());
             }
         }
-        auto start = std::chrono::steady_clock::now();
-        t.world().step(0.02f);
-        auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        times.push_back(timed([&] { t.world().step(kStep); }));
+    }
+    return median(times);
+}
+
+// The same scene and kicks in a plain Bullet world (its balls stay on the cloth, bouncing in the
+// pockets, as nothing takes them out of play).
+double bareStepWithSixteenMoving(int samples) {
+    TablePhysics settings;
+    TableGeometry geometry;
+    bench::BareBulletTable t(settings, geometry);
+    TableLayout L{geometry.min().x, geometry.max().x, geometry.min().y, geometry.max().y, geometry.ballZ};
+    for (int n = 0; n < 16; ++n)
+        t.addBall(startSpot(L, n));
+    t.step(kStep);
+    Kicks kicks;
+    std::vector<double> times;
+    times.reserve(std::size_t(samples));
+    for (int i = 0; i < samples; ++i) {
+        if (i % kKickEvery == 0)
+            for (int n = 0; n < 16; ++n)
+                t.setVelocity(n, kicks.next());
+        times.push_back(timed([&] { t.step(kStep); }));
     }
     return median(times);
 }
@@ -78,7 +130,13 @@ double breakToRest(unsigned seed, float& simulated) {
 
 int main() {
     log::setQuiet(true);
-    double step = stepWithSixteenMoving(3000);
+    constexpr int kRepetitions = 7, kSamples = 3000;
+    std::vector<double> game, bare, ratio;
+    for (int r = 0; r < kRepetitions; ++r) { // in turns, so both meet the same state of the machine
+        game.push_back(stepWithSixteenMoving(kSamples));
+        bare.push_back(bareStepWithSixteenMoving(kSamples));
+        ratio.push_back(game.back() / bare.back());
+    }
     std::vector<double> cpu;
     std::vector<double> sim;
     for (unsigned seed = 1; seed <= 7; ++seed) {
@@ -86,7 +144,11 @@ int main() {
         cpu.push_back(breakToRest(seed, s));
         sim.push_back(s);
     }
-    std::printf("physics_step_16_moving: %.1f us\n", step);
+    std::printf("physics_step_16_moving: %.1f us\n", median(game));
+    std::printf("physics_step_16_moving_slowest_repetition: %.1f us\n",
+                *std::max_element(game.begin(), game.end()));
+    std::printf("physics_step_16_moving_bare_bullet: %.1f us\n", median(bare));
+    std::printf("physics_step_16_moving_vs_bare_bullet: %.2f x\n", median(ratio));
     std::printf("break_to_rest_cpu: %.1f ms\n", median(cpu));
     std::printf("break_to_rest_simulated: %.2f s\n", median(sim));
     return 0;
