@@ -5,21 +5,53 @@
 //   physics_step_16_moving_bare_bullet: the same scene in a plain Bullet world set up the same way,
 //     timed in turns with the game's world; _vs_bare_bullet is the median of the repetitions' ratios, a
 //     figure that does not depend on the machine's speed.
+//   physics_step_16_moving_allocations: heap allocations (C++ and Bullet's) per step once the scene runs
+//     (after its first 500 steps); there should be none.
 //   break_to_rest_cpu: median CPU time to simulate a full-power break until every ball sleeps.
 #include "bare_bullet_table.h"
 #include "platform/core/log.h"
 #include "table_fixture.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <new>
 #include <random>
 #include <vector>
 
 using namespace zb;
 using namespace zb::test;
+
+namespace {
+std::atomic<long> gAllocations{0};
+
+void* countedBulletAlloc(std::size_t size) {
+    ++gAllocations;
+    return std::malloc(size);
+}
+void bulletFree(void* p) {
+    std::free(p);
+}
+} // namespace
+
+// Every C++ allocation of the process is counted.
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -63,9 +95,11 @@ template <class Step> double timed(Step&& step) {
     return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
+constexpr int kWarmUpSteps = 500;
+
 // Sixteen balls spread over the table, all sent off in random directions every kKickEvery steps; the
-// median time of one step.
-double stepWithSixteenMoving(int samples) {
+// median time of one step, and the allocations per step after the warm-up.
+double stepWithSixteenMoving(int samples, double* allocationsPerStep = nullptr) {
     TableFixture t;
     const auto& L = t.layout();
     for (int n = 0; n < 16; ++n) {
@@ -76,8 +110,10 @@ double stepWithSixteenMoving(int samples) {
     Kicks kicks;
     std::vector<double> times;
     times.reserve(std::size_t(samples));
+    long allocations = 0;
     for (int i = 0; i < samples; ++i) {
         if (i % kKickEvery == 0) {
+            t.events.clear(); // the fixture's own log of what the balls saw, kept from growing
             for (int n = 0; n < 16; ++n) {
                 if (!t.keeper(n).ballActive) { // back from a pocket onto a free spot
                     t.keeper(n).ballActive = true;
@@ -88,8 +124,13 @@ double stepWithSixteenMoving(int samples) {
                 t.body(n).setVelocity(kicks.next());
             }
         }
+        long before = gAllocations;
         times.push_back(timed([&] { t.world().step(kStep); }));
+        if (i >= kWarmUpSteps)
+            allocations += gAllocations - before;
     }
+    if (allocationsPerStep)
+        *allocationsPerStep = double(allocations) / double(std::max(1, samples - kWarmUpSteps));
     return median(times);
 }
 
@@ -130,10 +171,12 @@ double breakToRest(unsigned seed, float& simulated) {
 
 int main() {
     log::setQuiet(true);
+    btAlignedAllocSetCustom(&countedBulletAlloc, &bulletFree);
     constexpr int kRepetitions = 7, kSamples = 3000;
     std::vector<double> game, bare, ratio;
+    double allocations = 0;
     for (int r = 0; r < kRepetitions; ++r) { // in turns, so both meet the same state of the machine
-        game.push_back(stepWithSixteenMoving(kSamples));
+        game.push_back(stepWithSixteenMoving(kSamples, r == 0 ? &allocations : nullptr));
         bare.push_back(bareStepWithSixteenMoving(kSamples));
         ratio.push_back(game.back() / bare.back());
     }
@@ -149,6 +192,7 @@ int main() {
                 *std::max_element(game.begin(), game.end()));
     std::printf("physics_step_16_moving_bare_bullet: %.1f us\n", median(bare));
     std::printf("physics_step_16_moving_vs_bare_bullet: %.2f x\n", median(ratio));
+    std::printf("physics_step_16_moving_allocations: %.2f per step\n", allocations);
     std::printf("break_to_rest_cpu: %.1f ms\n", median(cpu));
     std::printf("break_to_rest_simulated: %.2f s\n", median(sim));
     return 0;

@@ -145,7 +145,8 @@ private:
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!self.mayTouch(recordOf(a), recordOf(b))) {
             if (pair.m_algorithm) {
-                btManifoldArray manifolds;
+                btManifoldArray& manifolds = self.manifolds_;
+                manifolds.resize(0); // keeps its capacity
                 pair.m_algorithm->getAllContactManifolds(manifolds);
                 for (int i = 0; i < manifolds.size(); ++i)
                     manifolds[i]->clearManifold();
@@ -163,6 +164,7 @@ private:
     void releaseIfStruck(const ColliderRecord* held, const ColliderRecord* other) const;
 
     WorldState& impl_;
+    btManifoldArray manifolds_; // scratch for nearCallback
 };
 
 struct physics_detail::WorldState::Bullet {
@@ -650,21 +652,15 @@ struct Stepper {
         return nullptr;
     }
 
-    // One substep of the balls on the cloth: moved and their impacts resolved by the ball solver. Bullet
-    // then steps the rest of the world with those balls held still where the solver left them.
-    void solveBalls(const std::vector<Entry*>& balls, float h) {
+    // What the ball solver keeps of each ball on the cloth for a whole step: its size, mass, locks,
+    // material and layer (only syncIn, before the step, changes them).
+    void loadBalls(const std::vector<Entry*>& balls) {
         auto& sb = w.solverBalls;
         sb.resize(balls.size());
         for (std::size_t i = 0; i < balls.size(); ++i) {
             const Entry& e = *balls[i];
             const btRigidBody& rb = *e.rigid;
             SolverBall& b = sb[i];
-            const btTransform& t = rb.getWorldTransform();
-            b.position = toVec(t.getOrigin());
-            b.rotation = toQuat(t.getRotation());
-            bool resting = asleep(rb);
-            b.velocity = resting ? Vec3{} : toVec(rb.getLinearVelocity());
-            b.angularVelocity = resting ? Vec3{} : toVec(rb.getAngularVelocity());
             b.radius = e.ballRadius;
             b.invMass = float(rb.getInvMass());
             b.invInertia = float(rb.getInvInertiaDiagLocal().x());
@@ -674,18 +670,32 @@ struct Stepper {
             ColliderRecord* r = ballRecord(e);
             b.material = r && r->collider ? r->collider->material() : PhysicsMaterial{};
             b.layer = e.layer;
-            b.woken = b.moved = false;
         }
         const auto& s = w.settings;
-        SolverParams params;
-        params.bounceThreshold = s.bounceThreshold;
-        params.speedDependentBallFriction = s.speedDependentBallFriction;
-        params.unitsPerMetre = s.unitsPerMetre;
-        params.proximity = s.contactOffset;
+        solverParams.bounceThreshold = s.bounceThreshold;
+        solverParams.speedDependentBallFriction = s.speedDependentBallFriction;
+        solverParams.unitsPerMetre = s.unitsPerMetre;
+        solverParams.proximity = s.contactOffset;
+    }
+
+    // One substep of the balls on the cloth: moved and their impacts resolved by the ball solver. Bullet
+    // then steps the rest of the world with those balls held still where the solver left them.
+    void solveBalls(const std::vector<Entry*>& balls, float h) {
+        auto& sb = w.solverBalls;
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            const btRigidBody& rb = *balls[i]->rigid;
+            SolverBall& b = sb[i];
+            const btTransform& t = rb.getWorldTransform();
+            b.position = toVec(t.getOrigin());
+            b.rotation = toQuat(t.getRotation());
+            bool resting = asleep(rb);
+            b.velocity = resting ? Vec3{} : toVec(rb.getLinearVelocity());
+            b.angularVelocity = resting ? Vec3{} : toVec(rb.getAngularVelocity());
+            b.woken = b.moved = false;
+        }
         w.solverContacts.clear();
         w.solverNear.clear();
-        BallContactSolver solver(w.collideMask.data());
-        solver.advance(sb, w.walls, h, params, w.solverContacts, w.solverNear);
+        w.ballSolver.advance(sb, w.walls, h, solverParams, w.solverContacts, w.solverNear);
         for (std::size_t i = 0; i < balls.size(); ++i) {
             btRigidBody& rb = *balls[i]->rigid;
             const SolverBall& b = sb[i];
@@ -701,6 +711,8 @@ struct Stepper {
                 wake(rb);
         }
     }
+
+    SolverParams solverParams;
 
     // After Bullet's step: the balls take back their velocities, plus whatever Bullet's own contacts (with
     // bodies off the cloth) gave them.
@@ -832,11 +844,9 @@ struct Stepper {
             float since = closing > 1e-6f ? std::min(h, depth / closing) : 0.0f;
             s.touchTime = h - since;
         }
-        addSolverSamples(clothBalls, h);
+        addSolverSamples(w.stepBodies.clothBalls, h);
         w.tracker.update(substep, samples, w.settings.contactOffset, w.events);
     }
-
-    std::vector<Entry*> clothBalls;
 
     void followBodies(Entry& e) {
         if (!e.rigid)
@@ -929,8 +939,8 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
     auto clothParams = stepper.cloth();
     if (w.wallsDirty)
         stepper.buildWalls();
-    std::vector<Entry*> dynamic, kinematic, followers;
-    auto& clothBalls = stepper.clothBalls;
+    w.stepBodies.clear();
+    auto& [dynamic, kinematic, followers, clothBalls] = w.stepBodies;
     for (auto& e : w.entries) {
         if (!e->rigid || !e->body)
             continue;
@@ -962,6 +972,7 @@ void physics_detail::runStep(WorldState& w, float dt, int n) {
         bulletBodies = bulletBodies || e->moving;
     for (auto* e : dynamic)
         bulletBodies = bulletBodies || (!e->clothBall && !asleep(*e->rigid));
+    stepper.loadBalls(clothBalls);
     for (int i = 0; i < n; ++i) {
         for (auto* e : dynamic)
             stepper.prepare(*e, i == 0, h, clothParams);

@@ -11,28 +11,27 @@ void ContactTracker::update(int substep, std::vector<TouchSample>& samples, floa
     std::size_t firstNew = out.size();
     for (auto& s : samples) {
         Key key{s.serialA, s.serialB};
-        auto it = touching_.find(key);
-        if (it != touching_.end()) {
+        auto it = std::lower_bound(touching_.begin(), touching_.end(), key,
+                                   [](const Touch& t, const Key& k) { return t.key < k; });
+        if (it != touching_.end() && it->key == key) {
             if (s.distance <= contactOffset) {
-                it->second.last = s;
-                it->second.seen = round_;
+                it->last = s;
+                it->seen = round_;
             }
             // else: left unseen below, which ends it
         } else if (s.distance <= 0 && (s.trigger || s.closingSpeed > 1e-4f || s.distance < -1e-3f)) {
-            touching_.emplace(key, Touch{s, round_});
+            touching_.insert(it, Touch{key, s, round_});
             out.push_back({true, substep, s});
         }
     }
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->second.seen != round_) {
-            TouchSample s = it->second.last;
+    for (const Touch& t : touching_) {
+        if (t.seen != round_) {
+            TouchSample s = t.last;
             s.touchTime = 0;
             out.push_back({false, substep, s});
-            it = touching_.erase(it);
-        } else {
-            ++it;
         }
     }
+    std::erase_if(touching_, [&](const Touch& t) { return t.seen != round_; });
     std::sort(out.begin() + std::ptrdiff_t(firstNew), out.end(),
               [](const TouchEvent& x, const TouchEvent& y) {
                   return std::tuple(x.sample.touchTime, !x.begin, x.sample.serialA, x.sample.serialB) <
@@ -41,12 +40,7 @@ void ContactTracker::update(int substep, std::vector<TouchSample>& samples, floa
 }
 
 void ContactTracker::forget(std::uint64_t serial) {
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->first.a == serial || it->first.b == serial)
-            it = touching_.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(touching_, [&](const Touch& t) { return t.key.a == serial || t.key.b == serial; });
 }
 
 } // namespace zb::physics_detail

@@ -7,7 +7,6 @@
 #include "platform/core/math.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace zb::physics_detail {
@@ -48,16 +47,16 @@ public:
 private:
     struct Key {
         std::uint64_t a, b;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::size_t(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+        auto operator<=>(const Key&) const = default;
     };
     struct Touch {
+        Key key;
         TouchSample last;
         std::uint64_t seen = 0;
     };
-    std::unordered_map<Key, Touch, KeyHash> touching_;
+    // Sorted by key. A plain array: touches begin and end every few steps, and a node per touch would
+    // cost an allocation each time.
+    std::vector<Touch> touching_;
     std::uint64_t round_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/physics/physics_records.h"
 #include "platform/physics/rigidbody.h"
 
+#include <array>
 #include <exception>
 #include <string>
 
@@ -20,18 +21,24 @@ struct Target {
     CollisionHandler* handler;
 };
 
-// Handlers are gathered first: a handler may add components to its object while we call it.
-std::vector<Target> handlersOf(Object& object) {
-    std::vector<Target> out;
+// Handlers are gathered first: a handler may add components to its object while we call it. An object
+// rarely has more than a few, so they are gathered on the stack.
+template <class Call> void callHandlers(Object& object, Call call) {
+    constexpr std::size_t kOnStack = 8;
+    std::array<Target, kOnStack> onStack{};
+    std::vector<Target> more;
+    std::size_t count = 0;
     for (auto& c : object.components())
         if (!c->isDestroyed() && c->enabled())
-            if (auto* h = dynamic_cast<CollisionHandler*>(c.get()))
-                out.push_back({c.get(), h});
-    return out;
-}
-
-template <class Call> void callHandlers(Object& object, Call call) {
-    for (auto& t : handlersOf(object)) {
+            if (auto* h = dynamic_cast<CollisionHandler*>(c.get())) {
+                if (count < kOnStack)
+                    onStack[count] = {c.get(), h};
+                else
+                    more.push_back({c.get(), h});
+                ++count;
+            }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Target& t = i < kOnStack ? onStack[i] : more[i - kOnStack];
         if (t.component->isDestroyed())
             continue;
         try {
@@ -79,8 +86,11 @@ Collision collisionFor(const TouchEvent& e, bool forA) {
 } // namespace
 
 void physics_detail::WorldState::deliverEvents() {
-    auto pending = std::move(events);
-    events.clear();
+    // The events of this step move to a buffer of their own (a handler may step the world again); that
+    // buffer's capacity is handed back afterwards.
+    std::vector<TouchEvent> pending = std::move(spareEvents);
+    pending.clear();
+    pending.swap(events);
     for (auto& e : pending) {
         // A handler earlier in the list may have taken a collider out of the world.
         auto alive = [&] { return e.sample.a->collider && e.sample.b->collider; };
@@ -112,6 +122,8 @@ void physics_detail::WorldState::deliverEvents() {
             });
         }
     }
+    pending.clear();
+    spareEvents = std::move(pending);
 }
 
 } // namespace zb

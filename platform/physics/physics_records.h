@@ -82,17 +82,31 @@ struct WorldState {
     std::uint64_t nextSerial = 1;
 
     // The balls' own contact solver and what it works on (rebuilt when a static wall changes).
+    BallContactSolver ballSolver{collideMask.data()};
     std::vector<SolverWall> walls;
     std::vector<ColliderRecord*> wallRecords;
     bool wallsDirty = true;
     std::vector<SolverBall> solverBalls;
-    std::vector<Entry*> solverEntries;
     std::vector<SolverContact> solverContacts;
     std::vector<SolverProximity> solverNear;
+
+    // The bodies of the current step by kind, kept between steps so a step allocates nothing.
+    struct StepBodies {
+        std::vector<Entry*> dynamic, kinematic;
+        std::vector<Entry*> followers;  // with colliders of their own that follow the body
+        std::vector<Entry*> clothBalls; // moved by the ball solver, in solverBalls' order
+        void clear() {
+            dynamic.clear();
+            kinematic.clear();
+            followers.clear();
+            clothBalls.clear();
+        }
+    } stepBodies;
 
     ContactTracker tracker;
     std::vector<TouchSample> samples;
     std::vector<TouchEvent> events;
+    std::vector<TouchEvent> spareEvents; // the buffer the next delivery takes, to keep its capacity
     bool adopted = false;
 
     Entry& entryFor(Object& object);
