@@ -10,6 +10,10 @@ namespace {
 constexpr float kClosing = 1e-5f;
 // Overlaps deeper than this are pushed apart after the substep (only placed balls ever overlap).
 constexpr float kSlop = 1e-5f;
+// How much a ball's swept region is grown beyond its radius: a thousand times the rounding of a position
+// on the table, plus a part of its distance from the origin for tables far from it.
+constexpr float kSweepMargin = 1e-3f;
+constexpr float kSweepMarginPerUnit = 1e-5f;
 
 Vec2 plane(Vec3 v) {
     return {v.x, v.y};
@@ -245,10 +249,12 @@ void BallContactSolver::separate(std::vector<SolverBall>& balls, const std::vect
         SolverBall& a = balls[i];
         for (std::size_t j = i + 1; j < balls.size(); ++j) {
             SolverBall& b = balls[j];
-            if (!collide(a.layer, b.layer))
-                continue;
             Vec3 d = b.position - a.position;
             float rr = a.radius + b.radius;
+            if (std::abs(d.x) >= rr || std::abs(d.y) >= rr) // apart along one axis: no overlap
+                continue;
+            if (!collide(a.layer, b.layer))
+                continue;
             float l2 = d.sqrLength();
             if (l2 >= (rr - kSlop) * (rr - kSlop))
                 continue;
@@ -277,6 +283,15 @@ void BallContactSolver::separate(std::vector<SolverBall>& balls, const std::vect
             }
         }
     }
+}
+
+BallContactSolver::Sweep BallContactSolver::sweep(const SolverBall& b, float seconds) {
+    Vec3 to = b.position + b.velocity * seconds;
+    float grow = b.radius + kSweepMargin +
+                 kSweepMarginPerUnit * std::max({std::abs(b.position.x), std::abs(b.position.y),
+                                                 std::abs(to.x), std::abs(to.y)});
+    return {std::min(b.position.x, to.x) - grow, std::max(b.position.x, to.x) + grow,
+            std::min(b.position.y, to.y) - grow, std::max(b.position.y, to.y) + grow};
 }
 
 void BallContactSolver::gatherCandidates(const std::vector<SolverBall>& balls,
@@ -312,6 +327,9 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
     for (const auto& b : balls)
         fastest = std::max(fastest, b.velocity.length());
     gatherCandidates(balls, walls, 0, 1.1f * fastest * h + 2 * params.proximity);
+    sweeps_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        sweeps_[i] = sweep(balls[i], h);
     float t = 0;
     int impacts = 0;
     while (t < h) {
@@ -320,8 +338,11 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
         int bestA = -1, bestB = -1, bestWall = -1;
         for (std::size_t i = 0; i < n; ++i) {
             const SolverBall& a = balls[i];
+            const Sweep& sweepA = sweeps_[i];
             bool aMoves = a.velocity.sqrLength() > 0;
             for (std::size_t j = i + 1; j < n; ++j) {
+                if (sweepA.apart(sweeps_[j]))
+                    continue;
                 const SolverBall& b = balls[j];
                 if (!aMoves && b.velocity.sqrLength() == 0)
                     continue;
@@ -389,6 +410,10 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
         else
             resolveWall(balls[std::size_t(bestA)], walls[std::size_t(bestWall)], params, c);
         contacts.push_back(c);
+        // The others go on as they were: their regions still hold what is left of their paths.
+        sweeps_[std::size_t(bestA)] = sweep(balls[std::size_t(bestA)], h - t);
+        if (bestB >= 0)
+            sweeps_[std::size_t(bestB)] = sweep(balls[std::size_t(bestB)], h - t);
         if (++impacts >= params.maxImpactsPerSubstep) {
             move(balls, h - t); // a pathological pile: finish the substep without more impacts
             break;
@@ -415,6 +440,10 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
             if (!collide(a.layer, b.layer))
                 continue;
             Vec3 d = b.position - a.position;
+            // Clearly farther apart than the reach along one axis: no need for the distance.
+            float reach = a.radius + b.radius + params.proximity + kSweepMargin;
+            if (std::abs(d.x) > reach || std::abs(d.y) > reach)
+                continue;
             float gap = d.length() - a.radius - b.radius;
             if (gap > params.proximity || hadImpact(int(i), int(j), -1))
                 continue;

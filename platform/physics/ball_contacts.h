@@ -107,9 +107,21 @@ private:
     void gatherCandidates(const std::vector<SolverBall>& balls, const std::vector<SolverWall>& walls, float h,
                           float reach);
 
+    // The region of the table plane a ball sweeps until the end of the substep, grown by its radius and a
+    // margin far beyond float rounding. Two balls whose regions are apart cannot meet in the substep, so
+    // the search for the next impact skips them without changing what it finds.
+    struct Sweep {
+        float minX, maxX, minY, maxY;
+        bool apart(const Sweep& o) const {
+            return o.minX > maxX || o.maxX < minX || o.minY > maxY || o.maxY < minY;
+        }
+    };
+    static Sweep sweep(const SolverBall& b, float seconds);
+
     const std::uint32_t* masks_;
     std::vector<int> candidates_;
     std::vector<std::size_t> first_;
+    std::vector<Sweep> sweeps_;
 };
 
 } // namespace zb::physics_detail
