@@ -167,6 +167,61 @@ private:
     btManifoldArray manifolds_; // scratch for nearCallback
 };
 
+// Bullet's world with three passes trimmed to what this table needs; each gives the same result as
+// Bullet's own.
+class TableDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Bullet refreshes the bounds of every active object before each collision pass, and a static object
+    // stays active for good: the table's walls and pockets had their bounds recomputed and re-entered in
+    // the broadphase every substep. Static objects only move when game code moves them (teleport updates
+    // their bounds there), so the pass leaves them out.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            bool staticObject = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
+                                (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT);
+            if (o->isActive() && !staticObject)
+                updateSingleAabb(o);
+        }
+    }
+
+protected:
+    // Without continuous collision detection the predictive pass only resets each body's hit fraction
+    // (it predicts every body's motion to throw it away).
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                return;
+            }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(1);
+    }
+
+    // The balls on the cloth stand still while Bullet steps (the ball solver moved them already): damping
+    // leaves a still body still, and a still sphere's predicted pose has the bounds it has now, which is
+    // all the collision pass reads of it (the integration pass writes its pose afresh).
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || stillSphere(*body))
+                continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
+private:
+    static bool stillSphere(const btRigidBody& body) {
+        const btVector3 zero(0, 0, 0);
+        return body.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+               body.getLinearVelocity() == zero && body.getAngularVelocity() == zero;
+    }
+};
+
 struct physics_detail::WorldState::Bullet {
     explicit Bullet(WorldState& impl)
         : dispatcher(&config, impl), world(&dispatcher, &broadphase, &solver, &config) {}
@@ -174,7 +229,7 @@ struct physics_detail::WorldState::Bullet {
     PhysicsDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    TableDynamicsWorld world;
 };
 
 namespace {

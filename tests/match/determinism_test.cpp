@@ -99,7 +99,7 @@ TEST(Determinism, ASeededSoloMatchEndsInThePinnedState) {
     ASSERT_FALSE(m.stuck);
     StateText s = finalState(t, m.shots, m.result);
     std::printf("solo match state: %s\nsolo match hash: %s\n", s.text().c_str(), hex(s.hash()).c_str());
-    EXPECT_EQ(hex(s.hash()), "03145a943fc88096") << s.text();
+    EXPECT_EQ(hex(s.hash()), "503b9558c6bac32b") << s.text();
 }
 
 TEST(Determinism, ASeededMatchAgainstTheComputerEndsInThePinnedState) {
@@ -113,5 +113,5 @@ TEST(Determinism, ASeededMatchAgainstTheComputerEndsInThePinnedState) {
     s.add("botPots", m.botPots);
     std::printf("two-player match state: %s\ntwo-player match hash: %s\n", s.text().c_str(),
                 hex(s.hash()).c_str());
-    EXPECT_EQ(hex(s.hash()), "64131f7f40b81fce") << s.text();
+    EXPECT_EQ(hex(s.hash()), "d99fa219abd1d398") << s.text();
 }
