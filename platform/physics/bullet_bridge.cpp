@@ -222,9 +222,20 @@ private:
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.2 MiB touched up front.
+// A table with sixteen balls, its walls, pockets and net needs at most about forty of each (41 seen over
+// 200 matches against the computer); a pool that runs out hands further ones to the heap.
+btDefaultCollisionConstructionInfo tablePools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct physics_detail::WorldState::Bullet {
     explicit Bullet(WorldState& impl)
-        : dispatcher(&config, impl), world(&dispatcher, &broadphase, &solver, &config) {}
+        : config(tablePools()), dispatcher(&config, impl), world(&dispatcher, &broadphase, &solver, &config) {
+    }
     btDefaultCollisionConfiguration config;
     PhysicsDispatcher dispatcher;
     btDbvtBroadphase broadphase;
