@@ -296,24 +296,29 @@ BallContactSolver::Sweep BallContactSolver::sweep(const SolverBall& b, float sec
 
 void BallContactSolver::gatherCandidates(const std::vector<SolverBall>& balls,
                                          const std::vector<SolverWall>& walls, float h, float reach) {
-    candidates_.clear();
+    // The walls' bounds side by side, and every wall written out before it is kept or not: a tight loop
+    // without branches, as most balls reach no wall.
+    wallBounds_.resize(walls.size());
+    for (std::size_t k = 0; k < walls.size(); ++k)
+        wallBounds_[k] = {walls[k].boundsMin.x, walls[k].boundsMax.x, walls[k].boundsMin.y,
+                          walls[k].boundsMax.y};
+    candidates_.resize(balls.size() * walls.size() + 1);
     first_.assign(balls.size() + 1, 0);
+    std::size_t count = 0;
     for (std::size_t i = 0; i < balls.size(); ++i) {
-        first_[i] = candidates_.size();
+        first_[i] = count;
         const SolverBall& a = balls[i];
         // A resting ball still needs its walls for the overlap check, so the box is never empty.
         Vec3 to = a.position + a.velocity * h;
         float r = a.radius + reach;
-        float lx = std::min(a.position.x, to.x) - r, hx = std::max(a.position.x, to.x) + r;
-        float ly = std::min(a.position.y, to.y) - r, hy = std::max(a.position.y, to.y) + r;
-        for (std::size_t k = 0; k < walls.size(); ++k) {
-            const SolverWall& w = walls[k];
-            if (hx < w.boundsMin.x || lx > w.boundsMax.x || hy < w.boundsMin.y || ly > w.boundsMax.y)
-                continue;
-            candidates_.push_back(int(k));
+        Sweep box{std::min(a.position.x, to.x) - r, std::max(a.position.x, to.x) + r,
+                  std::min(a.position.y, to.y) - r, std::max(a.position.y, to.y) + r};
+        for (std::size_t k = 0; k < wallBounds_.size(); ++k) {
+            candidates_[count] = int(k);
+            count += std::size_t(!box.apart(wallBounds_[k]));
         }
     }
-    first_[balls.size()] = candidates_.size();
+    first_[balls.size()] = count;
 }
 
 void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vector<SolverWall>& walls, float h,

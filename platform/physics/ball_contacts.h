@@ -122,6 +122,7 @@ private:
     std::vector<int> candidates_;
     std::vector<std::size_t> first_;
     std::vector<Sweep> sweeps_;
+    std::vector<Sweep> wallBounds_; // the walls' bounds in the plane, in the walls' order
 };
 
 } // namespace zb::physics_detail
