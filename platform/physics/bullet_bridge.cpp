@@ -258,13 +258,14 @@ int bodyKind(const ColliderRecord& r) {
 bool PhysicsDispatcher::mayTouch(const ColliderRecord* a, const ColliderRecord* b) const {
     if (!a || !b || !a->collider || !b->collider || a->entry == b->entry)
         return false;
-    if (!impl_.layersCollide(a->entry->layer, b->entry->layer))
-        return false;
-    int ka = bodyKind(*a), kb = bodyKind(*b);
-    // Balls on the cloth meet each other and the walls in their own solver, at the moment of impact.
+    // Balls on the cloth meet each other and the walls in their own solver, at the moment of impact (the
+    // most common pair here, so it is looked at first).
     auto clothBall = [](const ColliderRecord* r) { return r->inBody && r->entry->clothBall; };
     if ((clothBall(a) && (clothBall(b) || b->solverWall >= 0)) || (clothBall(b) && a->solverWall >= 0))
         return false;
+    if (!impl_.layersCollide(a->entry->layer, b->entry->layer))
+        return false;
+    int ka = bodyKind(*a), kb = bodyKind(*b);
     // A body held at rest stays where it is: the solid world around it need not hold it.
     auto heldStill = [](const ColliderRecord* r) { return r->entry->rigid && heldAtRest(*r->entry->rigid); };
     if ((heldStill(a) && kb == 0 && !b->builtTrigger) || (heldStill(b) && ka == 0 && !a->builtTrigger))
