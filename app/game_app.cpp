@@ -6,6 +6,7 @@
 #include "app/heap_trimmer.h"
 #include "app/input_script.h"
 #include "app/physics_pointer_hits.h"
+#include "app/quit_signal.h"
 #include "app/scene_list.h"
 #include "audio/clips/sound_clips.h"
 #include "audio/sound_controller.h"
@@ -166,6 +167,10 @@ int runGame(const AppOptions& options) {
     auto& trimmer = engine.createObject("HeapTrimmer");
     engine.dontDestroyOnLoad(trimmer);
     trimmer.addComponent<HeapTrimmer>();
+    if (render.backend() != RenderBackend::Window) {
+        QuitOnSignal::install();
+        trimmer.addComponent<QuitOnSignal>();
+    }
 
     RealtimeRunner runner(engine, &render);
     if (options.runSeconds > 0)
