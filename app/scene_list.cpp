@@ -29,7 +29,7 @@ void buildGallery(Engine& e) {
 constexpr std::array kScenes{
     SceneListEntry{kDeviceStartScene, 0, buildDeviceStartScene},
     SceneListEntry{kEmailStartScene, 1, buildEmailStartScene},
-    SceneListEntry{"2.Menu", 2, buildMainMenuScene},
+    SceneListEntry{"2.Menu", 2, buildMainMenuScene, prepareMainMenuScene},
     SceneListEntry{"3.Solo", 3, buildSoloScene},
     SceneListEntry{"4.Online", 4, buildOnlineScene},
     SceneListEntry{"5.Finish", 5, buildFinishScene},
@@ -61,7 +61,8 @@ void registerScenes(Engine& engine) {
     for (const auto& scene : kScenes) {
         if (engine.sceneCount() != scene.buildIndex)
             log::error(std::string("Scene '") + scene.name + "' does not get its build index");
-        engine.registerScene(scene.name, scene.build);
+        engine.registerScene(scene.name, scene.build,
+                             scene.prepare ? ScenePreparation(scene.prepare) : nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one place that names every scene of the game with its build index. Scenes are registered in this
 // order, so a scene's build index is its place in the list; the main menu loads 3, 4 and 5 by index.
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct SceneListEntry {
     const char* name;
     int buildIndex;
     void (*build)(Engine&);
+    std::shared_ptr<const void> (*prepare)() =
+        nullptr; // work the build can have done ahead, off the main thread
 };
 
 // Every scene, in build order.

@@ -220,6 +220,7 @@ void PlayFabManager::GetPlayerDataRequest(std::function<void(const std::string&)
 }
 
 zb::Routine PlayFabManager::loadSceneMenu() {
+    engine().prepareScene("2.Menu"); // its pictures are decoded during the wait
     co_await zb::seconds(1);
     engine().loadScene("2.Menu");
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 #ifndef ZEMBRO_ART_HASH
@@ -19,6 +20,19 @@
 namespace zb::art {
 
 namespace {
+
+// The disk cache's folder once registered (empty: none); read by preparations on other threads.
+std::shared_ptr<const std::string>& keptFolder() {
+    static std::shared_ptr<const std::string> folder = std::make_shared<const std::string>();
+    return folder;
+}
+std::mutex gKeptFolderMutex;
+
+std::string fileOf(const std::string& cacheFolder, std::string_view path) {
+    // Paths are our own names, but they come from callers: only plain names reach the file system.
+    bool safe = path.find("..") == std::string_view::npos && path.find('\\') == std::string_view::npos;
+    return cacheFolder.empty() || !safe ? std::string() : cacheFolder + "/" + std::string(path) + ".png";
+}
 
 const char* const kFolders[] = {"Cards_Image/", "Cards_Back/", "Balls/",  "Tables/", "Cues/", "Avatars/",
                                 "Icons/",       "Fouls/",      "Badges/", "UI/",     "Menus/"};
@@ -36,10 +50,7 @@ std::optional<Picture> fromCache(const std::string& file) {
 
 PictureProvider provider(std::string cacheFolder) {
     return [cacheFolder](std::string_view path) -> std::optional<Picture> {
-        // Paths are our own names, but they come from callers: only plain names reach the file system.
-        bool safe = path.find("..") == std::string_view::npos && path.find('\\') == std::string_view::npos;
-        std::string file =
-            cacheFolder.empty() || !safe ? std::string() : cacheFolder + "/" + std::string(path) + ".png";
+        std::string file = fileOf(cacheFolder, path);
         if (!file.empty())
             if (auto cached = fromCache(file))
                 return cached;
@@ -89,13 +100,38 @@ void registerArt(const ArtOptions& options) {
     }
     for (const char* prefix : kFolders)
         Resources::registerProvider(prefix, provider(folder));
+    {
+        std::lock_guard lock(gKeptFolderMutex);
+        keptFolder() = std::make_shared<const std::string>(folder);
+    }
     // Plain rounded panels, pills and fields take their corners from the art set.
     Image::setRoundedCornerSource([](int radius) {
         return radius <= kMaxRoundedRadius ? Resources::load(roundedCornersPath(radius)) : PictureHandle();
     });
 }
 
+std::shared_ptr<const void> loadKeptPictures(const std::vector<std::string>& paths) {
+    std::shared_ptr<const std::string> folder;
+    {
+        std::lock_guard lock(gKeptFolderMutex);
+        folder = keptFolder();
+    }
+    auto held = std::make_shared<std::vector<PictureHandle>>();
+    std::error_code ec;
+    for (const std::string& path : paths) {
+        std::string file = fileOf(*folder, path);
+        if (!file.empty() && std::filesystem::is_regular_file(file, ec))
+            if (PictureHandle picture = Resources::load(path))
+                held->push_back(std::move(picture));
+    }
+    return held;
+}
+
 void unregisterArt() {
+    {
+        std::lock_guard lock(gKeptFolderMutex);
+        keptFolder() = std::make_shared<const std::string>();
+    }
     Image::setRoundedCornerSource({});
     for (const char* prefix : kFolders)
         Resources::removeProvider(prefix);

@@ -5,7 +5,9 @@
 #include "app/art/pixmap.h"
 #include "platform/render/picture.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace zb::art {
 
@@ -22,5 +24,10 @@ void unregisterArt();
 const std::string& artVersion();
 
 Picture toPicture(const Pixmap& pixmap);
+
+// Loads those of `paths` that the disk cache keeps (reading files only, so any thread may call it) and
+// returns what holds them: a scene's preparation, decoded ahead of its build. Pictures not kept yet are
+// left for the build to draw on the main thread.
+std::shared_ptr<const void> loadKeptPictures(const std::vector<std::string>& paths);
 
 } // namespace zb::art

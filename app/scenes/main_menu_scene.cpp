@@ -1,6 +1,7 @@
 #include "app/scenes/main_menu_scene.h"
 
 #include "app/art/art_paths.h"
+#include "app/art/art_resources.h"
 #include "app/scenes/leaderboard_popup.h"
 #include "app/scenes/matching_overlay.h"
 #include "app/scenes/menu_kit.h"
@@ -84,6 +85,26 @@ void header(Object& c, MainMenu& menu) {
 
 void setStoreCanvasBuilder(StoreCanvasBuilder builder) {
     storeBuilder() = std::move(builder);
+}
+
+std::vector<std::string> mainMenuPictures() {
+    std::vector<std::string> paths = {art::kCoinIconPath,
+                                      art::kCashIconPath,
+                                      art::menuPicturePath("backdrop"),
+                                      art::menuPicturePath("logo"),
+                                      art::menuPicturePath("solo"),
+                                      art::menuPicturePath("duel"),
+                                      art::uiPiecePath("button"),
+                                      art::uiPiecePath("buttongloss")};
+    for (int place = 1; place <= 3; ++place)
+        paths.push_back(art::badgePath(place)); // the leaderboard's first three
+    for (int i = 0; i < kMatchingAvatars; ++i)
+        paths.push_back(art::avatarPath(i)); // the matching reel
+    return paths;
+}
+
+std::shared_ptr<const void> prepareMainMenuScene() {
+    return art::loadKeptPictures(mainMenuPictures());
 }
 
 void buildMainMenuScene(Engine& e) {

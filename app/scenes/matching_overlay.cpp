@@ -154,7 +154,7 @@ MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& valu
     cellTemplate.setTemplate(true);
     mm.AvatarTemplate = &cellTemplate;
     mm.wrapBelow = -kCell * 1.5f;
-    for (int i = 0; i < art::kAvatarCount && i < 20; ++i)
+    for (int i = 0; i < art::kAvatarCount && i < kMatchingAvatars; ++i)
         mm.Avatars.push_back(kit::picture(art::avatarPath(i)));
     Image& oppFrame = ui::panel(oppSide, "OppoNameFrame", kit::kNavy, 16);
     RectTransform::of(oppFrame.object()).place({0.5f, 0.5f}, {0, -kCell / 2 - 40}, {240, 48});

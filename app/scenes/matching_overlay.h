@@ -16,6 +16,9 @@ struct MatchingValues {
     float Speed = 14;           // reel speed, layout units per 1/60 s
 };
 
+// The avatars the reel turns through: avatar0 and on.
+inline constexpr int kMatchingAvatars = 20;
+
 // `onCancel` runs after the search is cancelled (the menu unlocks its tables).
 MainMenuAnimate& buildMatchingOverlay(Engine& engine, const MatchingValues& values,
                                       std::function<void()> onCancel);

@@ -638,8 +638,32 @@ void Engine::removeSystem(EngineSystem& system) {
 
 // ---- scenes ----
 
-void Engine::registerScene(std::string name, SceneBuilder builder) {
-    scenes_.push_back({std::move(name), std::move(builder)});
+void Engine::registerScene(std::string name, SceneBuilder builder, ScenePreparation prepare) {
+    scenes_.push_back({std::move(name), std::move(builder), std::move(prepare)});
+}
+
+bool Engine::prepareScene(std::string_view name) {
+    int i = sceneIndex(name);
+    if (i < 0 || !scenes_[std::size_t(i)].prepare)
+        return false;
+    if (isPreparing(name))
+        return true;
+    ScenePreparation prepare = scenes_[std::size_t(i)].prepare;
+    prepared_.push_back({i, std::async(std::launch::async, [prepare] {
+                                try {
+                                    return prepare();
+                                } catch (const std::exception& e) {
+                                    log::error(std::string("scene preparation failed: ") + e.what());
+                                    return std::shared_ptr<const void>();
+                                }
+                            }).share()});
+    return true;
+}
+
+bool Engine::isPreparing(std::string_view name) const {
+    int i = sceneIndex(name);
+    return std::any_of(prepared_.begin(), prepared_.end(),
+                       [i](const Prepared& p) { return p.buildIndex == i; });
 }
 
 int Engine::sceneIndex(std::string_view name) const {
@@ -726,6 +750,12 @@ void Engine::switchScene(int buildIndex) {
                                                }) == objects_.end();
                                     }),
                      toDestroy_.end());
+    // This scene's preparation is taken (waited for if still running); others are let go unused.
+    std::shared_ptr<const void> preparedWork;
+    for (auto& p : prepared_)
+        if (p.buildIndex == buildIndex)
+            preparedWork = p.work.get();
+    prepared_.clear();
     activeSceneIndex_ = buildIndex;
     activeScene_ = scenes_[std::size_t(buildIndex)].name;
     pendingBuildIndex_ = buildIndex;
@@ -737,6 +767,7 @@ void Engine::switchScene(int buildIndex) {
         log::error("Scene '" + activeScene_ + "' failed to build: " + e.what());
     }
     --building_;
+    preparedWork.reset(); // the scene holds what it uses now
     noteLiveSetChanged();
     auto built = std::move(builtObjects_);
     builtObjects_.clear();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ private:
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
+// Work a scene's build can do ahead, off the main thread (decoding the pictures it shows). It returns
+// whatever keeps the prepared work alive until the build has taken it (the pictures' handles).
+using ScenePreparation = std::function<std::shared_ptr<const void>()>;
 
 // Progress of an asynchronous scene load: 0..0.9 while loading, 0.9 while waiting for release, 1 when done.
 struct SceneLoad {
@@ -99,7 +103,13 @@ public:
     static void setLayerName(int layer, std::string name);
 
     // Scenes, numbered in the order they are registered.
-    void registerScene(std::string name, SceneBuilder builder);
+    void registerScene(std::string name, SceneBuilder builder, ScenePreparation prepare = {});
+    // Starts the preparation of a scene on a worker, so a load that follows builds it sooner (a wait
+    // before the load, such as the start-up's second before its menu, is spent on it). The build waits for
+    // a preparation still running and lets it go once built; a load of another scene lets it go unused.
+    // False for a scene that is not registered or has no preparation; once per scene until it is loaded.
+    bool prepareScene(std::string_view name);
+    bool isPreparing(std::string_view name) const;
     bool loadScene(std::string_view name); // at the end of this frame
     bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
@@ -110,6 +120,8 @@ public:
     // The build index of a registered scene, or -1.
     int buildIndexOf(std::string_view name) const { return sceneIndex(name); }
     bool isBuildingScene() const { return building_ > 0; }
+    // The last frame ended by building a new scene (it is shown from the next frame on).
+    bool sceneBuiltLastFrame() const { return sceneSwitchedThisFrame_; }
     // How far an asynchronous load moves per frame (0.3 by default: loaded after three frames). Tests
     // slow it down to stand in for a heavy scene.
     void setAsyncLoadStep(float progressPerFrame) { asyncLoadStep_ = progressPerFrame; }
@@ -169,6 +181,11 @@ private:
     struct Scene {
         std::string name;
         SceneBuilder builder;
+        ScenePreparation prepare;
+    };
+    struct Prepared {
+        int buildIndex = -1;
+        std::shared_future<std::shared_ptr<const void>> work;
     };
     struct DelayedCall {
         Component* owner;
@@ -217,6 +234,7 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<Scene> scenes_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
+    std::vector<Prepared> prepared_;
     std::vector<Object*> builtObjects_;
     std::string activeScene_;
     bool sceneSwitchedThisFrame_ = false;

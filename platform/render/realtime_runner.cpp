@@ -53,10 +53,13 @@ bool RealtimeRunner::step(double endTime) {
     // Idle frames come slowly, but never after a routine or delayed call waiting on the clock is due.
     if (idle)
         period = std::clamp(engine_.secondsToNextTimedWork(), period, std::max(period, 1.0 / kIdleFrameRate));
-    // Frames keep to the display's rhythm; a late frame does not make the next ones hurry.
+    // Frames keep to the display's rhythm; a late frame does not make the next ones hurry. A scene just
+    // built is started and shown at once: its build was the frame's work.
     nextDeadline_ = std::max(nextDeadline_ + period, now);
     if (nextDeadline_ > now + period)
         nextDeadline_ = now + period;
+    if (engine_.sceneBuiltLastFrame())
+        nextDeadline_ = now;
     double wakeAt = std::min(nextDeadline_, endTime);
     double wait = wakeAt - clock_.now();
     // Work under way (a transfer) moves on meanwhile; a result that comes brings the next frame at once.

@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
+#include <thread>
 
 namespace zb::art {
 namespace {
@@ -208,6 +210,32 @@ TEST_F(ArtSet, DiskCacheServesTheSamePixelsOnTheNextStart) {
     // Back to the suite's providers.
     Resources::reset();
     registerArt({.diskCache = false});
+}
+
+// A scene's preparation on a worker reads only what the disk cache keeps: a picture not kept yet is left
+// for the main thread to draw, and what was read is held until the preparation is let go.
+TEST_F(ArtSet, KeptPicturesLoadAheadAndOthersAreLeftToDraw) {
+    auto folder = std::filesystem::temp_directory_path() / ("zembro-kept-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    Resources::reset();
+    registerArt({.diskCache = true, .cacheFolder = folder.string()});
+    ASSERT_TRUE(Resources::load("Badges/first")); // drawn, and kept on disk
+    Resources::reset();
+    registerArt({.diskCache = true, .cacheFolder = folder.string()});
+    std::shared_ptr<const void> held;
+    std::thread worker([&] { held = loadKeptPictures({"Badges/first", "Badges/third", "../Badges/first"}); });
+    worker.join();
+    ASSERT_TRUE(held);
+    const auto& pictures = *std::static_pointer_cast<const std::vector<PictureHandle>>(held);
+    ASSERT_EQ(pictures.size(), 1u) << "only the kept one; the unkept and the unsafe name are not read";
+    EXPECT_EQ(pictures[0], Resources::load("Badges/first")) << "the cache hands out the one already read";
+    EXPECT_FALSE(std::filesystem::exists(folder / "Badges" / "third.png")) << "nothing drawn on the worker";
+    // Without a disk cache nothing is kept, so nothing loads ahead.
+    Resources::reset();
+    registerArt({.diskCache = false});
+    held = loadKeptPictures({"Badges/first"});
+    EXPECT_TRUE(std::static_pointer_cast<const std::vector<PictureHandle>>(held)->empty());
+    std::filesystem::remove_all(folder);
 }
 
 // The contact sheet of the whole set, to look over by eye: ZEMBRO_ART_SHEET names the file to write.

@@ -1,6 +1,10 @@
 #include "platform/core/engine.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using namespace zb;
 
@@ -93,10 +97,55 @@ TEST(SceneTest, NoSceneIsDrawnBeforeItsComponentsHaveStarted) {
         EXPECT_EQ(spy.draws, before) << scene;
         // Built but not shown yet: a loop that slows down while nothing is drawn must not wait for it.
         EXPECT_TRUE(engine.workUnderWay()) << scene;
+        EXPECT_TRUE(engine.sceneBuiltLastFrame()) << scene;
         engine.frame(0.016f); // started, then drawn
         EXPECT_EQ(spy.draws, before + 1) << scene;
         EXPECT_FALSE(engine.workUnderWay()) << scene;
+        EXPECT_FALSE(engine.sceneBuiltLastFrame()) << scene;
     }
     EXPECT_EQ(spy.drawsOfUnstarted, 0);
     engine.removeSystem(spy);
+}
+
+// A scene's preparation runs on a worker ahead of its load; the build waits for it, the scene's build can
+// use what it made, and it is let go once the scene is built (or unused when another scene loads).
+TEST(SceneTest, APreparationRunsAheadAndIsHeldUntilItsSceneIsBuilt) {
+    Engine engine;
+    auto made = std::make_shared<std::atomic<int>>(0);
+    std::weak_ptr<const void> kept;
+    bool builtWithItReady = false;
+    engine.registerScene(
+        "2.Menu",
+        [&](Engine& e) {
+            builtWithItReady = made->load() == 1 && !kept.expired();
+            e.createObject("Menu");
+        },
+        [made, &kept] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // slower than the frames below
+            ++*made;
+            auto work = std::make_shared<int>(7);
+            kept = work;
+            return std::shared_ptr<const void>(work);
+        });
+    engine.registerScene("3.Solo", [](Engine& e) { e.createObject("Table"); });
+    EXPECT_FALSE(engine.prepareScene("3.Solo")) << "no preparation";
+    EXPECT_FALSE(engine.prepareScene("Nowhere"));
+    EXPECT_TRUE(engine.prepareScene("2.Menu"));
+    EXPECT_TRUE(engine.prepareScene("2.Menu")) << "already under way: not started twice";
+    EXPECT_TRUE(engine.isPreparing("2.Menu"));
+    engine.loadScene("2.Menu");
+    engine.frame(0.016f); // the build waits for the preparation still running
+    EXPECT_TRUE(builtWithItReady);
+    EXPECT_EQ(made->load(), 1);
+    EXPECT_TRUE(kept.expired()) << "let go once the scene is built";
+    EXPECT_FALSE(engine.isPreparing("2.Menu"));
+
+    // Prepared, then another scene loads instead: the work is dropped unused.
+    EXPECT_TRUE(engine.prepareScene("2.Menu"));
+    engine.loadScene("3.Solo");
+    engine.frame(0.016f);
+    EXPECT_EQ(made->load(), 2);
+    EXPECT_TRUE(kept.expired());
+    EXPECT_FALSE(engine.isPreparing("2.Menu"));
+    EXPECT_NE(engine.find("Table"), nullptr);
 }
