@@ -5,6 +5,9 @@
 //   table has stood still for five seconds (cold and warm), and the time from launch to
 //   the first frame of the table shown, with a cold art cache (a new home) and a warm one (the same home
 //   again). Times are taken as the game's own log lines arrive on its output.
+// Then the way a player gets there: launched as `play` launches it (sign-in on the local server, the
+// menu, its music), the solo table chosen on the menu, and five still seconds: the game's resident memory
+// and CPU, and the local server's resident memory beside it.
 #include "bench/common/process_output.h"
 
 #include <algorithm>
@@ -66,7 +69,18 @@ Footprint footprint(pid_t pid) {
     return f;
 }
 
+// The resident memory of the process's children (the local server), MiB.
+double childrenRssMiB(pid_t pid) {
+    double total = 0;
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    pid_t child = 0;
+    while (children >> child)
+        total += footprint(child).rssMiB;
+    return total;
+}
+
 struct Run {
+    std::optional<double> serverRssMiB;        // the children's, at the end of the still stretch
     std::optional<double> tableShown;          // ms after the launch
     std::optional<double> idleCpu, rollingCpu; // % of one core
     Footprint peak;
@@ -74,9 +88,12 @@ struct Run {
     bool finished = false;
 };
 
+const std::vector<std::string> kStraightToTheTable = {"--scene", "3.Solo", "--no-backend", "--seed", "7"};
+
 // Starts the game in `home` with `script` and reads its output until it quits (or 90 s pass), measuring
 // the stretches the script marks with its log lines.
-Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, const std::string& script) {
+Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, const std::string& script,
+           const std::vector<std::string>& start = kStraightToTheTable) {
     Run run;
     fs::create_directories(home);
     fs::path scriptPath = home / "bench.script";
@@ -85,9 +102,9 @@ Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, cons
         environmentIn(home, {"HOME=", "SDL_FRAMEBUFFER_ACCELERATION="}); // what play picks, not a bench's
     env.push_back("HOME=" + home.string());
     env.push_back("ZEMBRO_FIRST_START_HELP=0");
-    std::vector<std::string> args = {ZEMBRO_BINARY, "--scene", "3.Solo",   "--no-backend",
-                                     "--seed",      "7",       "--script", scriptPath.string(),
-                                     "--run-for",   "80"};
+    std::vector<std::string> args = {ZEMBRO_BINARY};
+    args.insert(args.end(), start.begin(), start.end());
+    args.insert(args.end(), {"--script", scriptPath.string(), "--run-for", "80"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     ProcessOutput game(args, env);
     if (!game.started())
@@ -122,6 +139,7 @@ Run launch(const fs::path& home, const std::vector<std::string>& extraArgs, cons
             if (line.find("script: idle end") != std::string::npos) {
                 run.idleCpu = percentSinceMark();
                 run.settledRssMiB = footprint(pid).rssMiB;
+                run.serverRssMiB = childrenRssMiB(pid);
             } else if (line.find("script: rolling end") != std::string::npos)
                 run.rollingCpu = percentSinceMark();
             else if (startMark) {
@@ -160,6 +178,16 @@ const char* kPlayScript = "ready 60\n"
                           "log rolling end\n"
                           "log quit\n"
                           "quit\n";
+// From the menu to the solo table, then five still seconds.
+const char* kJourneyScript = "scene 2.Menu\n"
+                             "wait 3.5\n"
+                             "clicko SoloSuperPlay\n"
+                             "ready 60\n"
+                             "log idle\n"
+                             "wait 5\n"
+                             "log idle end\n"
+                             "log quit\n"
+                             "quit\n";
 // As far as the table, then five still seconds.
 const char* kLaunchScript = "ready 60\n"
                             "log idle\n"
@@ -185,7 +213,7 @@ int main(int argc, char** argv) {
     const Variant variants[] = {{"default", {}}, {"software", {"--software"}}};
     int status = 0;
     for (const Variant& v : variants) {
-        std::vector<double> cold, warm, idle, rolling, rss, threads, settledCold, settledWarm;
+        std::vector<double> cold, warm, idle, idleWarm, rolling, rss, threads, settledCold, settledWarm;
         for (int i = 0; i < kRuns; ++i) {
             fs::path home = root / (std::string(v.name) + std::to_string(i));
             Run first = launch(home, v.args, kPlayScript); // a new home: nothing cached yet
@@ -200,13 +228,17 @@ int main(int argc, char** argv) {
             cold.push_back(*first.tableShown);
             warm.push_back(*again.tableShown);
             idle.push_back(*first.idleCpu);
+            if (again.idleCpu)
+                idleWarm.push_back(*again.idleCpu);
             rolling.push_back(*first.rollingCpu);
             rss.push_back(first.peak.rssMiB);
             settledCold.push_back(*first.settledRssMiB);
             settledWarm.push_back(*again.settledRssMiB);
             threads.push_back(first.peak.threads);
         }
+        // A new home draws the art it has not cached yet in the background, also while the table stands.
         std::printf("table_process_%s_cpu_idle: %.2f %%\n", v.name, median(idle));
+        std::printf("table_process_%s_cpu_idle_warm: %.2f %%\n", v.name, median(idleWarm));
         std::printf("table_process_%s_cpu_rolling: %.2f %%\n", v.name, median(rolling));
         std::printf("table_process_%s_rss_peak: %.1f MiB\n", v.name, median(rss));
         // Five seconds into a still table, as the peers were measured.
@@ -217,6 +249,21 @@ int main(int argc, char** argv) {
         std::printf("table_process_%s_launch_to_table_warm: %.1f ms\n", v.name, median(warm));
         std::fflush(stdout);
     }
+    std::vector<double> journeyRss, journeyServerRss, journeyIdle;
+    for (int i = 0; i < kRuns; ++i) {
+        Run run = launch(root / ("journey" + std::to_string(i)), {}, kJourneyScript, {});
+        if (!run.finished || !run.settledRssMiB || !run.idleCpu) {
+            std::printf("table_process_journey: run %d did not reach the table from the menu\n", i);
+            status = 1;
+            continue;
+        }
+        journeyRss.push_back(*run.settledRssMiB);
+        journeyServerRss.push_back(run.serverRssMiB.value_or(0));
+        journeyIdle.push_back(*run.idleCpu);
+    }
+    std::printf("table_process_journey_rss_settled: %.1f MiB\n", median(journeyRss));
+    std::printf("table_process_journey_server_rss: %.1f MiB\n", median(journeyServerRss));
+    std::printf("table_process_journey_cpu_idle: %.2f %%\n", median(journeyIdle));
     fs::remove_all(root);
     return status;
 }

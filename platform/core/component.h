@@ -71,9 +71,12 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // A component that does not override one of these is not called for it again after the first time
+    // (most components have none, and the engine walks every component for each, many times a frame).
+    // An override must not call this base version.
+    virtual void update() { loops_.update = false; }
+    virtual void fixedUpdate() { loops_.fixedUpdate = false; }
+    virtual void lateUpdate() { loops_.lateUpdate = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -86,6 +89,9 @@ private:
     bool started_ = false;
     bool enableCalled_ = false; // onEnable ran without a matching onDisable yet
     bool destroyed_ = false;
+    struct Loops {
+        bool update = true, fixedUpdate = true, lateUpdate = true;
+    } loops_; // which of the per-frame calls the component has
     std::unordered_map<std::string, std::function<void(const std::any*)>> messages_;
     std::vector<Connection> connections_;
 };

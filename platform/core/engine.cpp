@@ -401,7 +401,7 @@ void Engine::frame(float deltaSeconds) {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enableCalled_ && live(*c))
+        if (c->loops_.update && c->started_ && c->enableCalled_ && live(*c))
             c->update();
     }
     scheduler_.resumePhase(WaitKind::Frame);
@@ -412,7 +412,7 @@ void Engine::frame(float deltaSeconds) {
     n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enableCalled_ && live(*c))
+        if (c->loops_.lateUpdate && c->started_ && c->enableCalled_ && live(*c))
             c->lateUpdate();
     }
     scheduler_.resumePhase(WaitKind::EndOfFrame);
@@ -441,7 +441,7 @@ void Engine::runPhysicsSteps() {
         std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->enableCalled_ && live(*c))
+            if (c->loops_.fixedUpdate && c->started_ && c->enableCalled_ && live(*c))
                 c->fixedUpdate();
         }
         scheduler_.resumePhase(WaitKind::PhysicsStep);

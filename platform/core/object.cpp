@@ -12,7 +12,11 @@ Object::Object(Engine& engine, std::uint64_t id, std::string name)
 Object::~Object() = default;
 
 void Object::setLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_)
+        return;
+    layer_ = layer;
+    engine_->requestRedraw(); // cameras choose by layer
 }
 
 void Object::setLayerRecursively(int layer) {
@@ -124,18 +128,25 @@ void Object::setSiblingIndex(int index) {
 }
 
 void Object::setLocalPosition(Vec3 p) {
+    if (p == localPosition_)
+        return; // nothing moved: nothing to draw or sync again
     localPosition_ = p;
     ++transformVersion_;
     engine_->requestRedraw();
 }
 
 void Object::setLocalRotation(Quat q) {
-    localRotation_ = q.normalized();
+    q = q.normalized();
+    if (q == localRotation_)
+        return;
+    localRotation_ = q;
     ++transformVersion_;
     engine_->requestRedraw();
 }
 
 void Object::setLocalScale(Vec3 s) {
+    if (s == localScale_)
+        return; // nothing moved: nothing to draw or sync again
     localScale_ = s;
     ++transformVersion_;
     engine_->requestRedraw();

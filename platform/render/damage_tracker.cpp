@@ -89,6 +89,8 @@ std::optional<Rect> DamageTracker::boundsNow(const Renderer& r, const std::vecto
 Damage DamageTracker::track(const std::vector<Renderer*>& renderers, const std::vector<Camera*>& cameras,
                             int screenWidth, int screenHeight, bool forceFull, bool partial) {
     ++frameNumber_;
+    redrawPending_ = false;
+    sceneStamp_.reset();
     Damage damage;
     std::uint64_t camSig = cameraSignature(cameras, screenWidth, screenHeight);
     bool full = forceFull || camSig != cameraSignature_;
@@ -168,6 +170,13 @@ std::optional<Rect> DamageTracker::boundsOf(const Renderer* renderer) const {
 void DamageTracker::redrawNextFrame(const Renderer* renderer) {
     if (auto it = drawn_.find(renderer); it != drawn_.end())
         it->second.state = 0;
+    redrawPending_ = true;
+}
+
+bool DamageTracker::unchangedSince(std::uint64_t sceneStamp, const std::vector<Camera*>& cameras,
+                                   int screenWidth, int screenHeight) const {
+    return sceneStamp_ && *sceneStamp_ == sceneStamp && !redrawPending_ &&
+           cameraSignature(cameras, screenWidth, screenHeight) == cameraSignature_;
 }
 
 } // namespace zb

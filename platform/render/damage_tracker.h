@@ -28,6 +28,13 @@ public:
     // `partial` allows redrawing regions (only a target that keeps its pixels can).
     Damage track(const std::vector<Renderer*>& renderers, const std::vector<Camera*>& cameras,
                  int screenWidth, int screenHeight, bool forceFull, bool partial);
+    // True when nothing track() compares can have changed since it last ran: the same `sceneStamp` (the
+    // caller's summary of every transform, renderer setting and live set), cameras and screen, and no
+    // renderer waiting to be drawn again. A still scene then costs no walk over its renderers.
+    bool unchangedSince(std::uint64_t sceneStamp, const std::vector<Camera*>& cameras, int screenWidth,
+                        int screenHeight) const;
+    // The summary the last track() saw (set by the caller right after it).
+    void noteSceneStamp(std::uint64_t sceneStamp) { sceneStamp_ = sceneStamp; }
     // Where the renderer was last drawn, in pixels; nothing when unknown.
     std::optional<Rect> boundsOf(const Renderer* renderer) const;
     // Draws the renderer again next frame (it was drawn the quick way while changing).
@@ -47,6 +54,8 @@ private:
     std::unordered_map<const Renderer*, Drawn> drawn_;
     std::uint64_t cameraSignature_ = 0;
     std::uint64_t frameNumber_ = 0;
+    std::optional<std::uint64_t> sceneStamp_;
+    bool redrawPending_ = false; // redrawNextFrame() since the last track()
 };
 
 } // namespace zb

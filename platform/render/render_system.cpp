@@ -169,8 +169,18 @@ void RenderSystem::renderFrame(Engine& engine, bool show) {
     // The engine asks for a picture whenever any transform is set; what was drawn is compared instead.
     (void)engine.takeRedrawRequest();
     std::vector<Camera*> cameras = liveCameras(engine);
+    // Every transform set, renderer change and change of the live set moves this on.
+    const std::uint64_t sceneStamp = engine.redrawRequests() * 0x9E3779B97F4A7C15ull ^
+                                     Renderer::latestStamp() * 0xC2B2AE3D27D4EB4Full ^ engine.liveSetStamp() ^
+                                     std::uint64_t(listedRenderers_.size()) << 48;
+    if (!forceRedraw_ && damage_.unchangedSince(sceneStamp, cameras, screenWidth(), screenHeight())) {
+        drewLastFrame_ = false;
+        stats_.framesSkipped++;
+        return;
+    }
     Damage damage = damage_.track(listedRenderers_, cameras, screenWidth(), screenHeight(), forceRedraw_,
                                   target_->keepsPixels());
+    damage_.noteSceneStamp(sceneStamp);
     // Unchanged, or changed where nothing shows (an empty text, a thing off screen).
     if (!damage.changed || damage.regions.empty()) {
         drewLastFrame_ = false;

@@ -45,6 +45,39 @@ TEST_F(LifecycleTest, RunsInOrderWithPhysicsStepsBeforeUpdate) {
     EXPECT_EQ(journal, (std::vector<std::string>{"r.fixed", "r.fixed", "r.update", "r.late"}));
 }
 
+// Components with only some of the per-frame calls (the engine stops calling the ones they lack) still get
+// every call they have, also when one of them is enabled again or added later.
+TEST_F(LifecycleTest, EachComponentGetsEveryPerFrameCallItHasAndOnlyThose) {
+    struct OnlyFixed : Component {
+        int fixed = 0;
+        void fixedUpdate() override { ++fixed; }
+    };
+    struct OnlyLate : Component {
+        int late = 0;
+        void lateUpdate() override { ++late; }
+    };
+    auto& o = engine.createObject("o");
+    o.addComponent<Component>();
+    auto& fixed = o.addComponent<OnlyFixed>();
+    auto& late = o.addComponent<OnlyLate>();
+    for (int i = 0; i < 5; ++i)
+        engine.frame(0.02f);
+    EXPECT_EQ(fixed.fixed, 5);
+    EXPECT_EQ(late.late, 5);
+    late.setEnabled(false);
+    engine.frame(0.02f);
+    late.setEnabled(true);
+    auto& recorder = o.addComponent<Recorder>();
+    journal.clear();
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    EXPECT_EQ(fixed.fixed, 8);
+    EXPECT_EQ(late.late, 7);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.start", "r.fixed", "r.update", "r.late", "r.fixed",
+                                                 "r.update", "r.late"}));
+    (void)recorder;
+}
+
 TEST_F(LifecycleTest, DeactivationDisablesAndDestructionWaitsForTheEndOfTheFrame) {
     auto& parent = engine.createObject("parent");
     auto& child = engine.createObject("child", &parent);
