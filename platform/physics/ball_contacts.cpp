@@ -1,6 +1,7 @@
 #include "platform/physics/ball_contacts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace zb::physics_detail {
@@ -62,6 +63,15 @@ float enterCircle(Vec2 p, Vec2 v, Vec2 c, float r, float maxT) {
         return -1;
     float t = (-b - std::sqrt(disc)) / a;
     return t >= 0 && t <= maxT ? t : -1;
+}
+
+// The lowest set bit of `bits`, cleared from it; `none` once no bit is left.
+std::size_t nextBit(std::uint64_t& bits, std::size_t none) {
+    if (!bits)
+        return none;
+    std::size_t j = std::size_t(std::countr_zero(bits));
+    bits &= bits - 1;
+    return j;
 }
 
 Vec3 clampLength(Vec3 v, float max) {
@@ -335,6 +345,34 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
     sweeps_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         sweeps_[i] = sweep(balls[i], h);
+    // Up to 64 balls keep the pairs whose regions meet as bits (bit j of meets_[i]), so a search visits
+    // only those; an impact renews the rows of the two balls it turned.
+    const bool bits = n <= 64;
+    if (bits) {
+        meets_.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (!sweeps_[i].apart(sweeps_[j])) {
+                    meets_[i] |= std::uint64_t(1) << j;
+                    meets_[j] |= std::uint64_t(1) << i;
+                }
+    }
+    auto renew = [&](std::size_t a) {
+        if (!bits)
+            return;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k == a)
+                continue;
+            std::uint64_t bitK = std::uint64_t(1) << k, bitA = std::uint64_t(1) << a;
+            if (sweeps_[a].apart(sweeps_[k])) {
+                meets_[a] &= ~bitK;
+                meets_[k] &= ~bitA;
+            } else {
+                meets_[a] |= bitK;
+                meets_[k] |= bitA;
+            }
+        }
+    };
     float t = 0;
     int impacts = 0;
     while (t < h) {
@@ -345,8 +383,11 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
             const SolverBall& a = balls[i];
             const Sweep& sweepA = sweeps_[i];
             bool aMoves = a.velocity.sqrLength() > 0;
-            for (std::size_t j = i + 1; j < n; ++j) {
-                if (sweepA.apart(sweeps_[j]))
+            // The pairs (i, j > i) to look at, in order of j.
+            std::uint64_t later = bits ? meets_[i] & ~((std::uint64_t(2) << i) - 1) : 0;
+            for (std::size_t j = bits ? nextBit(later, n) : i + 1; j < n;
+                 j = bits ? nextBit(later, n) : j + 1) {
+                if (!bits && sweepA.apart(sweeps_[j]))
                     continue;
                 const SolverBall& b = balls[j];
                 if (!aMoves && b.velocity.sqrLength() == 0)
@@ -417,8 +458,11 @@ void BallContactSolver::advance(std::vector<SolverBall>& balls, const std::vecto
         contacts.push_back(c);
         // The others go on as they were: their regions still hold what is left of their paths.
         sweeps_[std::size_t(bestA)] = sweep(balls[std::size_t(bestA)], h - t);
-        if (bestB >= 0)
+        renew(std::size_t(bestA));
+        if (bestB >= 0) {
             sweeps_[std::size_t(bestB)] = sweep(balls[std::size_t(bestB)], h - t);
+            renew(std::size_t(bestB));
+        }
         if (++impacts >= params.maxImpactsPerSubstep) {
             move(balls, h - t); // a pathological pile: finish the substep without more impacts
             break;

@@ -122,7 +122,8 @@ private:
     std::vector<int> candidates_;
     std::vector<std::size_t> first_;
     std::vector<Sweep> sweeps_;
-    std::vector<Sweep> wallBounds_; // the walls' bounds in the plane, in the walls' order
+    std::vector<std::uint64_t> meets_; // bit j of meets_[i]: the regions of balls i and j meet
+    std::vector<Sweep> wallBounds_;    // the walls' bounds in the plane, in the walls' order
 };
 
 } // namespace zb::physics_detail

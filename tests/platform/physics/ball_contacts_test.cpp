@@ -70,12 +70,18 @@ class ImpactChain : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(ImpactChain, EveryImpactSetOffWithinTheSubstepIsFound) {
     const ChainCase& c = GetParam();
-    std::vector<SolverBall> balls{ball({0, 0}, {100, 0})};
-    for (Vec2 at : c.restingBalls)
-        balls.push_back(ball(at));
-    Solved s = advance(balls);
-    EXPECT_EQ(impactPairs(s), c.impacts);
-    EXPECT_GT(s.balls.back().velocity.length(), 10.0f) << "the last ball was never reached";
+    // Alone, and among enough far-off balls that the solver no longer keeps its pairs as bits.
+    for (int farOff : {0, 70}) {
+        std::vector<SolverBall> balls{ball({0, 0}, {100, 0})};
+        for (Vec2 at : c.restingBalls)
+            balls.push_back(ball(at));
+        for (int k = 0; k < farOff; ++k)
+            balls.push_back(ball({float(k % 10), 20.0f + float(k / 10)}, {1, 0}));
+        Solved s = advance(balls);
+        EXPECT_EQ(impactPairs(s), c.impacts) << farOff << " far-off balls";
+        EXPECT_GT(s.balls[c.restingBalls.size()].velocity.length(), 10.0f)
+            << "the last ball was never reached, " << farOff << " far-off balls";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
