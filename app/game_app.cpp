@@ -112,6 +112,14 @@ int runGame(const AppOptions& options) {
     MatchSaves::SaveHighscore = [](int score) { FabManager::SaveHighscore(score); };
 
     Engine engine;
+    // The art and the scenes first: the first scene's pictures are decoded on workers while the window
+    // opens and the sounds are made.
+    art::ArtOptions artOptions;
+    artOptions.diskCache = writable;
+    art::registerArt(artOptions);
+    registerScenes(engine);
+    std::string scene = firstScene(options);
+    engine.prepareScene(scene);
     WebSystem web;
     RenderSystem render(renderOptions(options));
     InputSystem input(&render);
@@ -133,14 +141,9 @@ int runGame(const AppOptions& options) {
         createSoundObject(engine, audio.audible() ? SoundClips::shared() : SoundClips::sharedWithoutLoops());
     sound.object().addComponent<CardSoundsBridge>();
 
-    art::ArtOptions artOptions;
-    artOptions.diskCache = writable;
-    art::registerArt(artOptions);
     if (PictureHandle icon = Resources::load(art::kAppIconPath))
         render.setWindowIcon(*icon);
-    registerScenes(engine);
 
-    std::string scene = firstScene(options);
     if (!engine.loadScene(scene)) {
         log::error("No scene named '" + scene + "'");
         return 1;

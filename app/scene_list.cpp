@@ -1,5 +1,6 @@
 #include "app/scene_list.h"
 
+#include "app/art/art_resources.h"
 #include "app/art/gallery.h"
 #include "app/scenes/account_deleted_scene.h"
 #include "app/scenes/account_start_scene.h"
@@ -61,8 +62,19 @@ void registerScenes(Engine& engine) {
     for (const auto& scene : kScenes) {
         if (engine.sceneCount() != scene.buildIndex)
             log::error(std::string("Scene '") + scene.name + "' does not get its build index");
-        engine.registerScene(scene.name, scene.build,
-                             scene.prepare ? ScenePreparation(scene.prepare) : nullptr);
+        // Every build notes the pictures it loads; a scene without a preparation of its own gets those of
+        // its earlier builds decoded ahead.
+        std::string name = scene.name;
+        ScenePreparation prepare = scene.prepare ? ScenePreparation(scene.prepare) : [name] {
+            return art::loadKeptPictures(art::recordedPictures(name));
+        };
+        engine.registerScene(
+            scene.name,
+            [name, build = scene.build](Engine& e) {
+                art::ScenePictures record(name);
+                build(e);
+            },
+            std::move(prepare));
     }
 }
 

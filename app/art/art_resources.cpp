@@ -10,7 +10,9 @@
 #include "platform/ui/image.h"
 
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <set>
 #include <string_view>
 
 #ifndef ZEMBRO_ART_HASH
@@ -48,8 +50,24 @@ std::optional<Picture> fromCache(const std::string& file) {
     return Picture(w, h, std::move(rgba));
 }
 
+// The pictures a scene's build on this thread loads, while a ScenePictures record is open.
+thread_local std::set<std::string>* tRecording = nullptr;
+
+std::string listFileOf(const std::string& scene) {
+    std::shared_ptr<const std::string> folder;
+    {
+        std::lock_guard lock(gKeptFolderMutex);
+        folder = keptFolder();
+    }
+    bool plain =
+        !scene.empty() && scene.find('/') == std::string::npos && scene.find("..") == std::string::npos;
+    return folder->empty() || !plain ? std::string() : *folder + "/scenes/" + scene + ".txt";
+}
+
 PictureProvider provider(std::string cacheFolder) {
     return [cacheFolder](std::string_view path) -> std::optional<Picture> {
+        if (tRecording)
+            tRecording->insert(std::string(path));
         std::string file = fileOf(cacheFolder, path);
         if (!file.empty())
             if (auto cached = fromCache(file))
@@ -116,15 +134,72 @@ std::shared_ptr<const void> loadKeptPictures(const std::vector<std::string>& pat
         std::lock_guard lock(gKeptFolderMutex);
         folder = keptFolder();
     }
-    auto held = std::make_shared<std::vector<PictureHandle>>();
+    std::vector<std::string> kept;
     std::error_code ec;
     for (const std::string& path : paths) {
         std::string file = fileOf(*folder, path);
         if (!file.empty() && std::filesystem::is_regular_file(file, ec))
-            if (PictureHandle picture = Resources::load(path))
-                held->push_back(std::move(picture));
+            kept.push_back(path);
     }
+    // Decoding is most of the work: a few threads share it, each taking every n-th picture.
+    const std::size_t threads = std::min<std::size_t>(kept.size(), 3);
+    std::vector<std::future<std::vector<PictureHandle>>> parts;
+    for (std::size_t t = 0; t < threads; ++t)
+        parts.push_back(std::async(std::launch::async, [&kept, t, threads] {
+            std::vector<PictureHandle> part;
+            for (std::size_t i = t; i < kept.size(); i += threads)
+                if (PictureHandle picture = Resources::load(kept[i]))
+                    part.push_back(std::move(picture));
+            return part;
+        }));
+    auto held = std::make_shared<std::vector<PictureHandle>>();
+    for (auto& part : parts)
+        for (auto& picture : part.get())
+            held->push_back(std::move(picture));
     return held;
+}
+
+ScenePictures::ScenePictures(std::string scene) : scene_(std::move(scene)), outer_(tRecording) {
+    tRecording = &loaded_;
+}
+
+ScenePictures::~ScenePictures() {
+    tRecording = outer_;
+    if (outer_)
+        outer_->insert(loaded_.begin(), loaded_.end());
+    std::string file = listFileOf(scene_);
+    if (file.empty() || loaded_.empty())
+        return;
+    // The list keeps what every build of the scene loaded (a build may find some pictures still held).
+    std::vector<std::string> before = recordedPictures(scene_);
+    std::set<std::string> all(before.begin(), before.end());
+    all.insert(loaded_.begin(), loaded_.end());
+    if (all.size() == before.size())
+        return;
+    std::string text;
+    for (const auto& path : all)
+        text += path + "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    if (ec || !paths::writeFileAtomically(file, text))
+        log::info("art: cannot keep the picture list of " + scene_);
+}
+
+std::vector<std::string> recordedPictures(const std::string& scene) {
+    std::vector<std::string> out;
+    std::string file = listFileOf(scene), text;
+    if (file.empty() || !paths::readFile(file, text))
+        return out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > at)
+            out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
 }
 
 void unregisterArt() {

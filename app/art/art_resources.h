@@ -6,6 +6,7 @@
 #include "platform/render/picture.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,22 @@ Picture toPicture(const Pixmap& pixmap);
 // returns what holds them: a scene's preparation, decoded ahead of its build. Pictures not kept yet are
 // left for the build to draw on the main thread.
 std::shared_ptr<const void> loadKeptPictures(const std::vector<std::string>& paths);
+
+// Notes, while it is open, the pictures a scene's build on this thread loads, and keeps their list in the
+// disk cache when it closes (the union of every build's), so the next start can prepare them ahead of the
+// build: recordedPictures(scene) reads that list (empty without a disk cache or before a first build).
+class ScenePictures {
+public:
+    explicit ScenePictures(std::string scene);
+    ~ScenePictures();
+    ScenePictures(const ScenePictures&) = delete;
+    ScenePictures& operator=(const ScenePictures&) = delete;
+
+private:
+    std::string scene_;
+    std::set<std::string> loaded_;
+    std::set<std::string>* outer_;
+};
+std::vector<std::string> recordedPictures(const std::string& scene);
 
 } // namespace zb::art

@@ -238,6 +238,43 @@ TEST_F(ArtSet, KeptPicturesLoadAheadAndOthersAreLeftToDraw) {
     std::filesystem::remove_all(folder);
 }
 
+// What a scene's builds load is kept beside the disk cache, so the next start can prepare it: the list is the
+// union of every build's, and a picture loaded on another thread or outside a build is not part of it.
+TEST_F(ArtSet, AScenesBuildsLeaveTheListOfThePicturesTheyLoad) {
+    auto folder = std::filesystem::temp_directory_path() / ("zembro-list-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    Resources::reset();
+    registerArt({.diskCache = true, .cacheFolder = folder.string()});
+    EXPECT_TRUE(recordedPictures("3.Solo").empty()) << "before a first build";
+    {
+        ScenePictures record("3.Solo");
+        Resources::load("Badges/first");
+        Resources::load("Badges/second");
+        std::thread([] { Resources::load("Badges/third"); }).join();
+    }
+    Resources::load("Icons/coin"); // outside any build
+    using List = std::vector<std::string>;
+    EXPECT_EQ(recordedPictures("3.Solo"), (List{"Badges/first", "Badges/second"}));
+    Resources::reset();
+    registerArt({.diskCache = true, .cacheFolder = folder.string()});
+    {
+        ScenePictures record("3.Solo"); // a later build that loads another picture
+        Resources::load("Badges/second");
+        Resources::load("Icons/cash");
+    }
+    EXPECT_EQ(recordedPictures("3.Solo"), (List{"Badges/first", "Badges/second", "Icons/cash"}));
+    {
+        ScenePictures record("../outside");
+        Resources::load("Icons/coin");
+    }
+    EXPECT_TRUE(recordedPictures("../outside").empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "outside.txt"));
+    Resources::reset();
+    registerArt({.diskCache = false});
+    EXPECT_TRUE(recordedPictures("3.Solo").empty()) << "no disk cache, no list";
+    std::filesystem::remove_all(folder);
+}
+
 // The contact sheet of the whole set, to look over by eye: ZEMBRO_ART_SHEET names the file to write.
 TEST_F(ArtSet, ContactSheetOfEveryPicture) {
     if (!std::getenv("ZEMBRO_ART_SHEET"))
