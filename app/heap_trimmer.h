@@ -16,7 +16,7 @@ void limitAllocatorPools();
 class HeapTrimmer : public Component {
 public:
     static constexpr double kCheckSeconds = 2.0;
-    static constexpr std::size_t kTrimAboveBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kTrimAboveBytes = std::size_t(1) << 20;
 
     void update() override;
 

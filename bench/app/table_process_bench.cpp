@@ -249,21 +249,26 @@ int main(int argc, char** argv) {
         std::printf("table_process_%s_launch_to_table_warm: %.1f ms\n", v.name, median(warm));
         std::fflush(stdout);
     }
-    std::vector<double> journeyRss, journeyServerRss, journeyIdle;
+    std::vector<double> journeyRssCold, journeyRssWarm, journeyServerRss, journeyIdle;
     for (int i = 0; i < kRuns; ++i) {
-        Run run = launch(root / ("journey" + std::to_string(i)), {}, kJourneyScript, {});
-        if (!run.finished || !run.settledRssMiB || !run.idleCpu) {
+        fs::path home = root / ("journey" + std::to_string(i));
+        Run first = launch(home, {}, kJourneyScript, {}); // a new home: the art is drawn meanwhile
+        Run again = launch(home, {}, kJourneyScript, {});
+        if (!first.finished || !first.settledRssMiB || !again.finished || !again.settledRssMiB ||
+            !again.idleCpu) {
             std::printf("table_process_journey: run %d did not reach the table from the menu\n", i);
             status = 1;
             continue;
         }
-        journeyRss.push_back(*run.settledRssMiB);
-        journeyServerRss.push_back(run.serverRssMiB.value_or(0));
-        journeyIdle.push_back(*run.idleCpu);
+        journeyRssCold.push_back(*first.settledRssMiB);
+        journeyRssWarm.push_back(*again.settledRssMiB);
+        journeyServerRss.push_back(again.serverRssMiB.value_or(0));
+        journeyIdle.push_back(*again.idleCpu);
     }
-    std::printf("table_process_journey_rss_settled: %.1f MiB\n", median(journeyRss));
+    std::printf("table_process_journey_rss_settled_cold: %.1f MiB\n", median(journeyRssCold));
+    std::printf("table_process_journey_rss_settled_warm: %.1f MiB\n", median(journeyRssWarm));
     std::printf("table_process_journey_server_rss: %.1f MiB\n", median(journeyServerRss));
-    std::printf("table_process_journey_cpu_idle: %.2f %%\n", median(journeyIdle));
+    std::printf("table_process_journey_cpu_idle_warm: %.2f %%\n", median(journeyIdle));
     fs::remove_all(root);
     return status;
 }
