@@ -10,35 +10,50 @@
 using namespace clipsynth;
 
 namespace {
-// The effects are the same for every set: made once, on whichever thread asks first.
+// The effects are the same for every set: made once, on whichever thread asks first, shared out over a
+// few threads (the game's first scene waits for them).
 const SoundClips& effects() {
     static const SoundClips made = [] {
         SoundClips c;
-        c.buttonClick = makeButtonClick();
-        c.openWindow = makeOpenWindow();
-        c.closeWindow = makeCloseWindow();
-        c.ballRack = makeBallRack();
-        c.cardsAllShuffel = makeCardsAllShuffle();
-        c.cardSingleShuffel = makeCardSingleShuffle();
-        c.cardShowDropNo = makeCardDrop();
-        c.jokerPraise = makeJokerPraise();
-        c.countingCoins = makeCountingCoins();
-        c.refreeWhistel = makeWhistle();
-        c.handClapping = makeHandClapping();
-        c.coinTransfer = makeCoinTransfer();
-        c.coinBigWin = makeCoinBigWin();
-        c.ohhFail = makeFail();
-        c.timeticktick = makeTick();
-        c.impact = makeImpact();
-        c.fail_turn = makeFailTurn();
-        c.matchfound = makeMatchFound();
-        c.collectCoins = makeCollectCoins();
-        c.matchmaking = makeMatchmaking();
-        c.ballClick = makeBallClick();
-        c.pocketDrop = makePocketDrop();
-        c.cushionKnock = makeCushionKnock();
-        c.netRolling = makeNetRolling();
-        c.cueStrike = makeCueStrike();
+        using Slot = std::pair<zb::AudioClipPtr*, zb::AudioClipPtr (*)()>;
+        // In groups of about equal work: the long clips spread over the groups.
+        const std::vector<std::vector<Slot>> groups = {
+            {{&c.handClapping, makeHandClapping},
+             {&c.jokerPraise, makeJokerPraise},
+             {&c.countingCoins, makeCountingCoins},
+             {&c.buttonClick, makeButtonClick},
+             {&c.openWindow, makeOpenWindow},
+             {&c.closeWindow, makeCloseWindow},
+             {&c.ballClick, makeBallClick},
+             {&c.cueStrike, makeCueStrike}},
+            {{&c.coinBigWin, makeCoinBigWin},
+             {&c.coinTransfer, makeCoinTransfer},
+             {&c.ohhFail, makeFail},
+             {&c.ballRack, makeBallRack},
+             {&c.cardSingleShuffel, makeCardSingleShuffle},
+             {&c.cardShowDropNo, makeCardDrop},
+             {&c.pocketDrop, makePocketDrop},
+             {&c.cushionKnock, makeCushionKnock}},
+            {{&c.matchmaking, makeMatchmaking},
+             {&c.cardsAllShuffel, makeCardsAllShuffle},
+             {&c.netRolling, makeNetRolling},
+             {&c.impact, makeImpact},
+             {&c.refreeWhistel, makeWhistle},
+             {&c.timeticktick, makeTick},
+             {&c.fail_turn, makeFailTurn},
+             {&c.matchfound, makeMatchFound},
+             {&c.collectCoins, makeCollectCoins}},
+        };
+        auto makeGroup = [](const std::vector<Slot>& group) {
+            for (const auto& [clip, make] : group)
+                *clip = make();
+        };
+        std::vector<std::future<void>> others;
+        for (std::size_t i = 1; i < groups.size(); ++i)
+            others.push_back(std::async(std::launch::async, makeGroup, std::cref(groups[i])));
+        makeGroup(groups[0]);
+        for (auto& f : others)
+            f.get();
         return c;
     }();
     return made;
