@@ -17,23 +17,27 @@ struct Premul {
     }
 };
 
+// Row `y` of the region, its pixels premultiplied into `out` (4 floats a pixel; edges repeat).
+void premultiplyRow(const Picture& src, PixelRect r, int y, float* out) {
+    const std::uint8_t* row = src.row(std::clamp(r.y + y, 0, src.height - 1));
+    for (int x = 0; x < r.width; ++x) {
+        const std::uint8_t* s = row + std::clamp(r.x + x, 0, src.width - 1) * 4;
+        float a = float(s[3]) / 255.0f;
+        float* d = out + std::size_t(x) * 4;
+        d[0] = float(s[0]) / 255.0f * a;
+        d[1] = float(s[1]) / 255.0f * a;
+        d[2] = float(s[2]) / 255.0f * a;
+        d[3] = a;
+    }
+}
+
 Premul premultiply(const Picture& src, PixelRect r) {
     Premul p;
     p.w = r.width;
     p.h = r.height;
     p.v.resize(std::size_t(p.w) * std::size_t(p.h) * 4);
-    for (int y = 0; y < p.h; ++y) {
-        const std::uint8_t* row = src.row(std::clamp(r.y + y, 0, src.height - 1));
-        for (int x = 0; x < p.w; ++x) {
-            const std::uint8_t* s = row + std::clamp(r.x + x, 0, src.width - 1) * 4;
-            float a = float(s[3]) / 255.0f;
-            float* d = p.at(x, y);
-            d[0] = float(s[0]) / 255.0f * a;
-            d[1] = float(s[1]) / 255.0f * a;
-            d[2] = float(s[2]) / 255.0f * a;
-            d[3] = a;
-        }
-    }
+    for (int y = 0; y < p.h; ++y)
+        premultiplyRow(src, r, y, p.at(0, y));
     return p;
 }
 
@@ -50,33 +54,47 @@ void store(Picture& out, int x, int y, const float* c) {
     d[3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
 }
 
-// One line of an area resize: each output cell averages the input span it covers (or interpolates when
-// enlarging). `in` holds `inLen` cells of 4 floats, `out` gets `outLen`.
+// The first input cell that output cell `o` reads.
+int firstInput(int o, int inLen, float scale) {
+    if (scale > 1)
+        return int(std::floor(float(o) * scale));
+    return std::clamp(int(std::floor((float(o) + 0.5f) * scale - 0.5f)), 0, inLen - 1);
+}
+
+// Output cell `o` of a line of `inLen` cells resized by `scale` (input cells per output cell): the area
+// average of the input span it covers when shrinking, a blend of its two nearest inputs when enlarging.
+// `in(i)` gives input cell i as `n` floats; the cell goes to `out`.
+template <class In> void resampleCell(int o, int inLen, float scale, std::size_t n, In in, float* out) {
+    if (scale > 1) {
+        std::fill(out, out + n, 0.0f);
+        float s0 = float(o) * scale, s1 = s0 + scale;
+        for (int i = int(std::floor(s0)); i < int(std::ceil(s1)) && i < inLen; ++i) {
+            float wgt = std::min(s1, float(i + 1)) - std::max(s0, float(i));
+            if (wgt <= 0)
+                continue;
+            const float* c = in(i);
+            for (std::size_t k = 0; k < n; ++k)
+                out[k] += c[k] * wgt;
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            out[k] /= scale;
+    } else {
+        float c = (float(o) + 0.5f) * scale - 0.5f;
+        int i0 = firstInput(o, inLen, scale), i1 = std::min(i0 + 1, inLen - 1);
+        float t = std::clamp(c - float(i0), 0.0f, 1.0f);
+        const float* a = in(i0);
+        const float* b = in(i1);
+        for (std::size_t k = 0; k < n; ++k)
+            out[k] = a[k] + (b[k] - a[k]) * t;
+    }
+}
+
+// One line of an area resize: `in` holds `inLen` cells of 4 floats, `out` gets `outLen`.
 void resizeLine(const float* in, int inLen, float* out, int outLen) {
     float scale = float(inLen) / float(outLen);
-    for (int o = 0; o < outLen; ++o) {
-        float acc[4] = {0, 0, 0, 0};
-        if (scale > 1) {
-            float s0 = float(o) * scale, s1 = s0 + scale;
-            for (int i = int(std::floor(s0)); i < int(std::ceil(s1)) && i < inLen; ++i) {
-                float wgt = std::min(s1, float(i + 1)) - std::max(s0, float(i));
-                if (wgt <= 0)
-                    continue;
-                for (int k = 0; k < 4; ++k)
-                    acc[k] += in[i * 4 + k] * wgt;
-            }
-            for (float& a : acc)
-                a /= scale;
-        } else {
-            float c = (float(o) + 0.5f) * scale - 0.5f;
-            int i0 = std::clamp(int(std::floor(c)), 0, inLen - 1), i1 = std::min(i0 + 1, inLen - 1);
-            float t = std::clamp(c - float(i0), 0.0f, 1.0f);
-            for (int k = 0; k < 4; ++k)
-                acc[k] = in[i0 * 4 + k] + (in[i1 * 4 + k] - in[i0 * 4 + k]) * t;
-        }
-        for (int k = 0; k < 4; ++k)
-            out[o * 4 + k] = acc[k];
-    }
+    for (int o = 0; o < outLen; ++o)
+        resampleCell(
+            o, inLen, scale, 4, [&](int i) { return in + std::size_t(i) * 4; }, out + std::size_t(o) * 4);
 }
 
 // The source region's rows, premultiplied and resized across, made as the resize down the picture first
@@ -102,16 +120,7 @@ public:
 
 private:
     std::vector<float> make(int y) {
-        const std::uint8_t* line = src_.row(std::clamp(region_.y + y, 0, src_.height - 1));
-        for (int x = 0; x < region_.width; ++x) {
-            const std::uint8_t* s = line + std::clamp(region_.x + x, 0, src_.width - 1) * 4;
-            float a = float(s[3]) / 255.0f;
-            float* d = premul_.data() + std::size_t(x) * 4;
-            d[0] = float(s[0]) / 255.0f * a;
-            d[1] = float(s[1]) / 255.0f * a;
-            d[2] = float(s[2]) / 255.0f * a;
-            d[3] = a;
-        }
+        premultiplyRow(src_, region_, y, premul_.data());
         std::vector<float> out = std::move(spare_);
         out.resize(std::size_t(width_) * 4);
         resizeLine(premul_.data(), region_.width, out.data(), width_);
@@ -145,30 +154,9 @@ Picture resizeArea(const Picture& src, PixelRect region, int width, int height) 
     std::vector<float> acc(std::size_t(width) * 4);
     Picture out(width, height);
     for (int o = 0; o < height; ++o) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        if (scale > 1) {
-            float s0 = float(o) * scale, s1 = s0 + scale;
-            rows.dropBefore(int(std::floor(s0)));
-            for (int i = int(std::floor(s0)); i < int(std::ceil(s1)) && i < inLen; ++i) {
-                float wgt = std::min(s1, float(i + 1)) - std::max(s0, float(i));
-                if (wgt <= 0)
-                    continue;
-                const float* r = rows.row(i);
-                for (std::size_t k = 0; k < acc.size(); ++k)
-                    acc[k] += r[k] * wgt;
-            }
-            for (float& a : acc)
-                a /= scale;
-        } else {
-            float c = (float(o) + 0.5f) * scale - 0.5f;
-            int i0 = std::clamp(int(std::floor(c)), 0, inLen - 1), i1 = std::min(i0 + 1, inLen - 1);
-            float t = std::clamp(c - float(i0), 0.0f, 1.0f);
-            rows.dropBefore(i0);
-            const float* a = rows.row(i0);
-            const float* b = rows.row(i1);
-            for (std::size_t k = 0; k < acc.size(); ++k)
-                acc[k] = a[k] + (b[k] - a[k]) * t;
-        }
+        rows.dropBefore(firstInput(o, inLen, scale));
+        resampleCell(
+            o, inLen, scale, acc.size(), [&](int i) { return rows.row(i); }, acc.data());
         for (int x = 0; x < width; ++x)
             store(out, x, o, acc.data() + std::size_t(x) * 4);
     }

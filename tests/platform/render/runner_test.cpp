@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace zb {
 namespace {
@@ -59,32 +60,49 @@ public:
     }
 };
 
+// A real 320x200 window drawing a caption box, run by a runner capped at 60 frames a second; skipped
+// without a display.
+class WindowRunnerTest : public ::testing::Test {
+protected:
+    Engine engine;
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<RealtimeRunner> runner;
+    Object* caption = nullptr;
+
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "needs a display";
+        log::setQuiet(true);
+        render = std::make_unique<RenderSystem>(
+            RenderOptions{.backend = RenderBackend::Window, .width = 320, .height = 200});
+        log::setQuiet(false);
+        if (render->backend() != RenderBackend::Window)
+            GTEST_SKIP() << "no window could open";
+        engine.addSystem(*render);
+        caption = &engine.createObject("caption");
+        caption->addComponent<Box>();
+        runner = std::make_unique<RealtimeRunner>(engine, render.get());
+        runner->setMaxFrameRate(60); // whatever the display's rate
+    }
+    void TearDown() override {
+        runner.reset();
+        if (render)
+            engine.removeSystem(*render);
+    }
+};
+
 // A window whose picture does not change slows to the idle pace; as soon as something moves again the
 // frames follow the display.
-TEST(RunnerTest, AStillWindowRunsAtTheIdlePaceAndMotionBringsTheDisplayPaceBack) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "needs a display";
-    log::setQuiet(true);
-    Engine engine;
-    RenderSystem render{RenderOptions{.backend = RenderBackend::Window, .width = 320, .height = 200}};
-    log::setQuiet(false);
-    if (render.backend() != RenderBackend::Window)
-        GTEST_SKIP() << "no window could open";
-    engine.addSystem(render);
-    Object& caption = engine.createObject("caption");
-    caption.addComponent<Box>();
-    auto& mover = caption.addComponent<Mover>();
-    RealtimeRunner runner(engine, &render);
-    runner.setMaxFrameRate(60); // whatever the display's rate
+TEST_F(WindowRunnerTest, AStillWindowRunsAtTheIdlePaceAndMotionBringsTheDisplayPaceBack) {
+    auto& mover = caption->addComponent<Mover>();
     mover.moving = false;
-    runner.runFor(1.0); // the window opens and settles into the idle pace
-    std::uint64_t still = runner.runFor(1.0);
+    runner->runFor(1.0); // the window opens and settles into the idle pace
+    std::uint64_t still = runner->runFor(1.0);
     mover.moving = true;
-    std::uint64_t moving = runner.runFor(1.0);
+    std::uint64_t moving = runner->runFor(1.0);
     EXPECT_LE(still, std::uint64_t(RealtimeRunner::kIdleFrameRate * 1.5 + 1));
     EXPECT_GE(moving, 3 * still) << "still " << still << ", moving " << moving;
-    engine.removeSystem(render);
 }
 
 // A routine that waits on the clock again and again while nothing on screen changes: the idle pace must not
@@ -104,26 +122,12 @@ private:
     }
 };
 
-TEST(RunnerTest, IdleFramesStillComeWhenARoutineIsDue) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "needs a display";
-    log::setQuiet(true);
-    Engine engine;
-    RenderSystem render{RenderOptions{.backend = RenderBackend::Window, .width = 320, .height = 200}};
-    log::setQuiet(false);
-    if (render.backend() != RenderBackend::Window)
-        GTEST_SKIP() << "no window could open";
-    engine.addSystem(render);
-    engine.createObject("caption").addComponent<Box>();
-    RealtimeRunner runner(engine, &render);
-    runner.setMaxFrameRate(60);
-    runner.runFor(1.0); // settles into the idle pace
+TEST_F(WindowRunnerTest, IdleFramesStillComeWhenARoutineIsDue) {
+    runner->runFor(1.0); // settles into the idle pace
     auto& ticker = engine.createObject("ticker").addComponent<Ticker>();
     // Ten waits of 0.05 s take half a second on time; held to the idle pace they would take two.
-    runner.runFor(1.5);
+    runner->runFor(1.5);
     EXPECT_EQ(ticker.ticks, 10);
-    engine.removeSystem(render);
 }
 
 class Caption : public Renderer {
